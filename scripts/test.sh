@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test: the unit tests, the OpenGL
+# backend's integration tests and the end-to-end tests on a virtual X display, then the Windows
+# package and the unit tests cross-compiled and run under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON
+cmake --build build -j "$jobs"
+
+# Every formatted source stays formatted.
+git ls-files -- '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
+
+source scripts/virtual-display.sh
+start_virtual_display
+trap stop_virtual_display EXIT
+
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+scripts/test-windows.sh

@@ -1,0 +1,27 @@
+#pragma once
+// What a backend hands the portable program: its four services, then the entry point that runs
+// the whole program on them.
+
+#include <cstdint>
+
+#include "app/platform_types.hpp"
+#include "app/window_system.hpp"
+#include "gfx/graphics.hpp"
+#include "input/keyboard_source.hpp"
+#include "motion/clock.hpp"
+
+namespace rollwisp {
+
+struct Platform {
+  WindowSystem& window;
+  GraphicsPlatform& graphics;
+  KeyboardSource& keyboard;
+  Clock& clock;
+};
+
+// Registers the window class, creates the window, the device and the content, shows the window
+// and runs the message loop; returns the process exit code (0 after a normal quit, 1 when
+// start-up failed).
+int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand);
+
+}  // namespace rollwisp

@@ -1,0 +1,32 @@
+#pragma once
+// The scene's graphics objects, loaded once at start-up, and the ball's measured radius.
+
+#include <memory>
+
+#include "gfx/graphics.hpp"
+
+namespace rollwisp {
+
+extern std::unique_ptr<Font> overlayFont;
+extern std::unique_ptr<Texture> whiteTexture;
+extern std::unique_ptr<Texture> ballTexture;
+extern std::unique_ptr<Texture> floorTexture;
+extern std::unique_ptr<Effect> lightingEffect;
+extern std::unique_ptr<Mesh> ballMesh;
+extern std::unique_ptr<VertexDeclaration> floorDeclaration;
+extern std::unique_ptr<VertexBuffer> floorVertices;
+
+// Bounding-sphere radius of ballMesh.
+extern float ballRadius;
+
+// Creates every object above in a fixed order and places the ball and the camera; throws
+// std::runtime_error with the failure text.
+void loadContent();
+bool createOverlayFont();
+bool createWhiteTexture();
+// Throws std::runtime_error with the compiler's text when the effect does not compile.
+bool loadLightingEffect();
+// Throws std::runtime_error on failure.
+void buildFloor(float width, float depth, float uRepeat, float vRepeat);
+
+}  // namespace rollwisp

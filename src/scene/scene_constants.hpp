@@ -1,0 +1,43 @@
+#pragma once
+// The fixed scene: floor size, far plane, material and lights, and the floor's vertex layout.
+
+#include "motion/math.hpp"
+
+namespace rollwisp {
+
+#pragma pack(push, 1)
+struct FloorVertex {
+  Vector3 position;
+  float texCoord[2] = {0.0f, 0.0f};
+  Vector3 normal;
+};
+#pragma pack(pop)
+static_assert(sizeof(FloorVertex) == 32);
+
+struct Material {
+  ColorRgba ambient;
+  ColorRgba diffuse;
+  ColorRgba emissive;
+  ColorRgba specular;
+  float shininess = 0.0f;
+};
+
+struct Light {
+  Vector3 dir;
+  Vector3 pos;
+  ColorRgba ambient;
+  ColorRgba diffuse;
+  ColorRgba specular;
+  float spotInnerCone = 0.0f;  // radians
+  float spotOuterCone = 0.0f;  // radians
+  float radius = 0.0f;
+};
+
+inline constexpr float floorSize = 1024.0f;
+inline constexpr float farPlane = 2048.0f;
+
+extern const ColorRgba globalAmbient;
+extern const Material sceneMaterial;
+extern const Light spotLight;
+
+}  // namespace rollwisp
