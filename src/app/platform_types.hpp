@@ -18,6 +18,8 @@ using HResult = std::int32_t;
 inline constexpr HResult okResult = 0;
 inline constexpr HResult failResult = static_cast<HResult>(0x80004005);
 
-inline constexpr bool failed(HResult result) { return result < 0; }
+inline constexpr bool failed(HResult result) {
+  return result < 0;
+}
 
 }  // namespace rollwisp

@@ -87,9 +87,9 @@ class WindowSystem {
   virtual bool unregisterClass(const char* className, InstanceHandle instance) = 0;
   // CreateWindowExA without parent, menu or creation data; the window starts hidden. The
   // procedure of the class already receives the messages sent during creation.
-  virtual WindowHandle createWindow(std::uint32_t exStyle, const char* className,
-                                    const char* title, std::uint32_t style, std::int32_t x,
-                                    std::int32_t y, std::int32_t width, std::int32_t height,
+  virtual WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
+                                    std::uint32_t style, std::int32_t x, std::int32_t y,
+                                    std::int32_t width, std::int32_t height,
                                     InstanceHandle instance) = 0;
   // GetSystemMetrics.
   virtual std::int32_t systemMetric(std::int32_t index) = 0;

@@ -215,19 +215,18 @@ class GraphicsDevice {
   virtual HResult present() = 0;
   virtual HResult createVertexDeclaration(const VertexElement* elements,
                                           std::unique_ptr<VertexDeclaration>& declaration) = 0;
-  virtual HResult createVertexBuffer(std::uint32_t length, std::uint32_t usage,
-                                     std::uint32_t fvf, Pool pool,
-                                     std::unique_ptr<VertexBuffer>& buffer) = 0;
+  virtual HResult createVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
+                                     Pool pool, std::unique_ptr<VertexBuffer>& buffer) = 0;
   virtual HResult setVertexDeclaration(VertexDeclaration* declaration) = 0;
-  virtual HResult setStreamSource(std::uint32_t stream, VertexBuffer* buffer,
-                                  std::uint32_t offset, std::uint32_t stride) = 0;
+  virtual HResult setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                                  std::uint32_t stride) = 0;
   virtual HResult drawPrimitive(std::uint32_t primitiveType, std::uint32_t startVertex,
                                 std::uint32_t primitiveCount) = 0;
 
   // D3DXCreateTexture.
-  virtual HResult createTexture(std::uint32_t width, std::uint32_t height,
-                                std::uint32_t mipLevels, std::uint32_t usage, Format format,
-                                Pool pool, std::unique_ptr<Texture>& texture) = 0;
+  virtual HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
+                                std::uint32_t usage, Format format, Pool pool,
+                                std::unique_ptr<Texture>& texture) = 0;
   // D3DXCreateTextureFromFileA: managed pool, full mip chain.
   virtual HResult createTextureFromFile(const char* path, std::unique_ptr<Texture>& texture) = 0;
   // D3DXLoadMeshFromXA without adjacency, materials or effect instances.

@@ -10,7 +10,6 @@
 
 namespace rollwisp {
 
-
 // Read results that make KeyInput acquire the device again.
 inline constexpr HResult inputLost = static_cast<HResult>(0x8007001E);
 inline constexpr HResult notAcquired = static_cast<HResult>(0x8007000C);

@@ -1,0 +1,2 @@
+#pragma once
+// The fakes of the platform seams that the unit tests use.
