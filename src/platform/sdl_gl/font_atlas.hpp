@@ -1,0 +1,45 @@
+#pragma once
+// The printable ASCII glyphs of a font face, found through fontconfig and rasterised once with
+// FreeType (antialiased) into one 8-bit coverage image.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rollwisp::sdl_gl {
+
+struct GlyphInfo {
+  // Placement of the glyph's image in the atlas, in pixels.
+  std::int32_t atlasX = 0;
+  std::int32_t atlasY = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // Offset of the image's top-left corner from the pen on the baseline (y down).
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t advance = 0;
+};
+
+inline constexpr char firstGlyph = ' ';
+inline constexpr char lastGlyph = '~';
+
+struct FontAtlas {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // Row 0 first, one coverage byte per pixel.
+  std::vector<std::uint8_t> coverage;
+  std::array<GlyphInfo, lastGlyph - firstGlyph + 1> glyphs{};
+  // Distance from the top of a line to the baseline, and from one line to the next.
+  std::int32_t ascent = 0;
+  std::int32_t lineHeight = 0;
+  std::int32_t averageCharWidth = 0;
+};
+
+// height < 0: the em size in pixels (-height); height > 0: ascent plus descent in pixels;
+// 0: a default size. weight as in Windows (400 normal, 700 bold). Empty when no face is found.
+std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_t height,
+                                        std::uint32_t weight, bool italic);
+
+}  // namespace rollwisp::sdl_gl

@@ -1,0 +1,402 @@
+#include "gl_device.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "effect_parser.hpp"
+#include "file_bytes.hpp"
+#include "gl_effect.hpp"
+#include "gl_font.hpp"
+#include "gl_mesh.hpp"
+#include "gl_message_buffer.hpp"
+#include "gl_texture.hpp"
+#include "gl_vertex_buffer.hpp"
+#include "gl_vertex_layout.hpp"
+#include "x_mesh_reader.hpp"
+
+namespace rollwisp::sdl_gl {
+
+namespace {
+
+constexpr std::uint32_t clearStencil = 0x4;
+
+bool hasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* extension =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (extension != nullptr && std::strcmp(extension, name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool samePresentation(const PresentParameters& a, const PresentParameters& b) {
+  return a.backBufferWidth == b.backBufferWidth && a.backBufferHeight == b.backBufferHeight &&
+         a.backBufferFormat == b.backBufferFormat && a.backBufferCount == b.backBufferCount &&
+         a.multiSampleType == b.multiSampleType && a.multiSampleQuality == b.multiSampleQuality &&
+         a.swapEffect == b.swapEffect && a.deviceWindow == b.deviceWindow &&
+         a.windowed == b.windowed && a.enableAutoDepthStencil == b.enableAutoDepthStencil &&
+         a.autoDepthStencilFormat == b.autoDepthStencilFormat && a.flags == b.flags &&
+         a.fullScreenRefreshRateInHz == b.fullScreenRefreshRateInHz &&
+         a.presentationInterval == b.presentationInterval;
+}
+
+// Two samples and more multisample; none (0) and non-maskable (1) render single-sampled.
+std::uint32_t samplesOf(std::uint32_t multiSampleType) {
+  return multiSampleType >= 2 ? multiSampleType : 0;
+}
+
+struct Primitive {
+  GLenum mode;
+  std::uint32_t vertices;
+};
+
+bool primitiveOf(std::uint32_t type, std::uint32_t count, Primitive& primitive) {
+  switch (type) {
+    case 1:
+      primitive = {GL_POINTS, count};
+      return true;
+    case 2:
+      primitive = {GL_LINES, count * 2};
+      return true;
+    case 3:
+      primitive = {GL_LINE_STRIP, count + 1};
+      return true;
+    case 4:
+      primitive = {GL_TRIANGLES, count * 3};
+      return true;
+    case primitiveTriangleStrip:
+      primitive = {GL_TRIANGLE_STRIP, count + 2};
+      return true;
+    case 6:
+      primitive = {GL_TRIANGLE_FAN, count + 2};
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uint32_t elementEnd(const VertexElement& element) {
+  return element.offset + (element.type == declTypeFloat2 ? 8u : 12u);
+}
+
+}  // namespace
+
+std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, SDL_GLContext context,
+                                           const PresentParameters& parameters) {
+  std::unique_ptr<GlDevice> device(new GlDevice(window, context, parameters));
+  if (!device->buildTargets(parameters)) {
+    return nullptr;
+  }
+  return device;
+}
+
+GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters)
+    : window_(window), context_(context), built_(parameters), requested_(parameters) {
+  // The projection maps depth to 0..1 with y up, as in Direct3D; GL 4.5 or the extension lets the
+  // clip volume match. Without it depth still orders correctly, only with less precision.
+  if (hasExtension("GL_ARB_clip_control")) {
+    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  }
+  if (hasExtension("GL_ARB_texture_filter_anisotropic") ||
+      hasExtension("GL_EXT_texture_filter_anisotropic")) {
+    anisotropic_ = true;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
+  }
+  glGenVertexArrays(1, &streamArray_);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+GlDevice::~GlDevice() {
+  glDeleteVertexArrays(1, &streamArray_);
+  targets_.release();
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(context_);
+}
+
+bool GlDevice::minimised() const {
+  const auto [width, height] = drawableSize();
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0 || width <= 0 || height <= 0;
+}
+
+std::pair<std::int32_t, std::int32_t> GlDevice::drawableSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  return {width, height};
+}
+
+bool GlDevice::buildTargets(const PresentParameters& parameters) {
+  auto [width, height] = drawableSize();
+  // A windowed back buffer of size 0 follows the window; full screen takes the given size.
+  if (!parameters.windowed || parameters.backBufferWidth != 0) {
+    width = static_cast<std::int32_t>(parameters.backBufferWidth);
+  }
+  if (!parameters.windowed || parameters.backBufferHeight != 0) {
+    height = static_cast<std::int32_t>(parameters.backBufferHeight);
+  }
+  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType));
+}
+
+bool GlDevice::drawable() const {
+  return targets_.valid() && !minimised();
+}
+
+HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {
+  caps = {};
+  if (anisotropic_) {
+    caps.rasterCaps |= rasterCapsAnisotropy;
+    caps.maxAnisotropy = static_cast<std::uint32_t>(maxAnisotropy_);
+  } else {
+    caps.maxAnisotropy = 1;
+  }
+  return okResult;
+}
+
+HResult GlDevice::testCooperativeLevel() {
+  if (minimised()) {
+    return deviceLost;
+  }
+  if (!targets_.valid() || !samePresentation(requested_, built_)) {
+    return deviceNotReset;
+  }
+  const auto [width, height] = drawableSize();
+  const bool followsWindow =
+      built_.windowed && (built_.backBufferWidth == 0 || built_.backBufferHeight == 0);
+  if (followsWindow && (width != targets_.width() || height != targets_.height())) {
+    return deviceNotReset;
+  }
+  return okResult;
+}
+
+HResult GlDevice::reset(PresentParameters& parameters) {
+  requested_ = parameters;
+  if (inScene_) {
+    return invalidCall;
+  }
+  if (minimised()) {
+    return deviceLost;
+  }
+  if (!buildTargets(parameters)) {
+    return deviceLost;
+  }
+  built_ = parameters;
+  SDL_GL_SetSwapInterval(parameters.presentationInterval == presentIntervalImmediate ? 0 : 1);
+  return okResult;
+}
+
+HResult GlDevice::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,
+                        std::uint32_t color, float z, std::uint32_t stencil) {
+  if (rectCount > 0 && rects == nullptr) {
+    return invalidCall;
+  }
+  if (!drawable()) {
+    return okResult;
+  }
+  targets_.bindForDrawing();
+  GLbitfield mask = 0;
+  if (flags & clearTarget) {
+    mask |= GL_COLOR_BUFFER_BIT;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(color & 0xFF) / 255.0f,
+                 static_cast<float>((color >> 24) & 0xFF) / 255.0f);
+  }
+  if (flags & clearZBuffer) {
+    mask |= GL_DEPTH_BUFFER_BIT;
+    // A pass may have left depth writes off, which would also stop the clear.
+    glDepthMask(GL_TRUE);
+    glClearDepth(z);
+  }
+  if (flags & clearStencil) {
+    mask |= GL_STENCIL_BUFFER_BIT;
+    glStencilMask(0xFF);
+    glClearStencil(static_cast<GLint>(stencil));
+  }
+  if (rectCount == 0) {
+    glClear(mask);
+    return okResult;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (std::uint32_t i = 0; i < rectCount; ++i) {
+    const Rect& rect = rects[i];
+    // Rectangles count rows from the top; GL's from the bottom.
+    glScissor(rect.left, targets_.height() - rect.bottom, rect.right - rect.left,
+              rect.bottom - rect.top);
+    glClear(mask);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  return okResult;
+}
+
+HResult GlDevice::beginScene() {
+  if (inScene_) {
+    return invalidCall;
+  }
+  inScene_ = true;
+  if (drawable()) {
+    targets_.bindForDrawing();
+  }
+  return okResult;
+}
+
+HResult GlDevice::endScene() {
+  if (!inScene_) {
+    return invalidCall;
+  }
+  inScene_ = false;
+  return okResult;
+}
+
+HResult GlDevice::present() {
+  if (!drawable()) {
+    return deviceLost;
+  }
+  const auto [width, height] = drawableSize();
+  targets_.resolveAndShow(width, height);
+  SDL_GL_SwapWindow(window_);
+  return okResult;
+}
+
+HResult GlDevice::createVertexDeclaration(const VertexElement* elements,
+                                          std::unique_ptr<VertexDeclaration>& declaration) {
+  std::vector<VertexElement> list;
+  if (!readVertexElements(elements, list)) {
+    return invalidCall;
+  }
+  declaration = std::make_unique<GlVertexDeclaration>(std::move(list));
+  return okResult;
+}
+
+HResult GlDevice::createVertexBuffer(std::uint32_t length, std::uint32_t, std::uint32_t, Pool,
+                                     std::unique_ptr<VertexBuffer>& buffer) {
+  if (length == 0) {
+    return invalidCall;
+  }
+  buffer = std::make_unique<GlVertexBuffer>(length);
+  return okResult;
+}
+
+HResult GlDevice::setVertexDeclaration(VertexDeclaration* declaration) {
+  declaration_ = dynamic_cast<GlVertexDeclaration*>(declaration);
+  return declaration != nullptr && declaration_ == nullptr ? invalidCall : okResult;
+}
+
+HResult GlDevice::setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                                  std::uint32_t stride) {
+  if (stream != 0) {
+    return invalidCall;
+  }
+  stream_ = dynamic_cast<GlVertexBuffer*>(buffer);
+  streamOffset_ = offset;
+  streamStride_ = stride;
+  return buffer != nullptr && stream_ == nullptr ? invalidCall : okResult;
+}
+
+HResult GlDevice::drawPrimitive(std::uint32_t primitiveType, std::uint32_t startVertex,
+                                std::uint32_t primitiveCount) {
+  Primitive primitive{};
+  if (declaration_ == nullptr || stream_ == nullptr || streamStride_ == 0 ||
+      !primitiveOf(primitiveType, primitiveCount, primitive)) {
+    return invalidCall;
+  }
+  // Every attribute of the last vertex must lie inside the buffer.
+  std::uint32_t vertexBytes = 0;
+  for (const VertexElement& element : declaration_->elements()) {
+    vertexBytes = std::max(vertexBytes, elementEnd(element));
+  }
+  const std::uint64_t lastVertex = std::uint64_t{startVertex} + primitive.vertices;
+  if (primitive.vertices == 0 || vertexBytes > streamStride_ ||
+      streamOffset_ + (lastVertex - 1) * streamStride_ + vertexBytes > stream_->size()) {
+    return invalidCall;
+  }
+  if (!drawable()) {
+    return okResult;
+  }
+  glBindVertexArray(streamArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
+  bindVertexAttributes(declaration_->elements(), streamStride_, streamOffset_);
+  glDrawArrays(primitive.mode, static_cast<GLint>(startVertex),
+               static_cast<GLsizei>(primitive.vertices));
+  glBindVertexArray(0);
+  return okResult;
+}
+
+HResult GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
+                                std::uint32_t, Format format, Pool,
+                                std::unique_ptr<Texture>& texture) {
+  if (format != Format::x8r8g8b8 && format != Format::a8r8g8b8) {
+    return invalidCall;
+  }
+  std::unique_ptr<GlTexture> created = createBlankTexture(
+      width, height, mipLevels, format == Format::a8r8g8b8, anisotropic_ ? maxAnisotropy_ : 1.0f);
+  if (!created) {
+    return invalidCall;
+  }
+  texture = std::move(created);
+  return okResult;
+}
+
+HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Texture>& texture) {
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  if (!bytes) {
+    return failResult;
+  }
+  std::unique_ptr<GlTexture> created =
+      createDdsTexture(*bytes, anisotropic_ ? maxAnisotropy_ : 1.0f);
+  if (!created) {
+    return failResult;
+  }
+  texture = std::move(created);
+  return okResult;
+}
+
+HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
+  std::optional<MeshData> data = readXMesh(path);
+  if (!data) {
+    return failResult;
+  }
+  mesh = std::make_unique<GlMesh>(*this, std::move(*data));
+  return okResult;
+}
+
+HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
+                                       std::unique_ptr<Effect>& effect,
+                                       std::unique_ptr<MessageBuffer>& errors) {
+  // A missing file comes back without messages, as there is nothing to compile.
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  if (!bytes) {
+    return failResult;
+  }
+  const std::string text(bytes->begin(), bytes->end());
+  const EffectParseResult parsed = parseEffect(text, path);
+  if (!parsed.effect) {
+    errors = std::make_unique<GlMessageBuffer>(parsed.error);
+    return failResult;
+  }
+  EffectBuildResult built = buildEffect(*parsed.effect, path);
+  if (!built.effect) {
+    errors = std::make_unique<GlMessageBuffer>(built.errors);
+    return failResult;
+  }
+  effect = std::move(built.effect);
+  return okResult;
+}
+
+HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t weight,
+                             std::uint32_t, bool italic, std::uint32_t, std::uint32_t,
+                             std::uint32_t, std::uint32_t, const char* faceName,
+                             std::unique_ptr<Font>& font) {
+  std::unique_ptr<GlFont> created = createGlFont(*this, height, weight, italic, faceName);
+  if (!created) {
+    return failResult;
+  }
+  font = std::move(created);
+  return okResult;
+}
+
+}  // namespace rollwisp::sdl_gl

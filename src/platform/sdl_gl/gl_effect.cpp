@@ -1,0 +1,317 @@
+#include "gl_effect.hpp"
+
+#include <cstring>
+#include <sstream>
+
+#include "gl_program.hpp"
+#include "gl_texture.hpp"
+
+namespace rollwisp::sdl_gl {
+
+namespace {
+
+std::string stageSource(const ShaderBlock& shared, const ShaderBlock& stage) {
+  // #line makes the compiler count lines of the effect file.
+  std::ostringstream source;
+  source << "#version 330 core\n"
+         << "#line " << shared.line << "\n"
+         << shared.code << "\n"
+         << "#line " << stage.line << "\n"
+         << stage.code << "\n";
+  return source.str();
+}
+
+// Mesa writes "0:line(column): ..."; the source string number becomes the file's name.
+std::string labelLog(const std::string& log, const std::string& fileName) {
+  std::istringstream lines(log);
+  std::string line;
+  std::string labelled;
+  while (std::getline(lines, line)) {
+    if (line.rfind("0:", 0) == 0) {
+      line = fileName + line.substr(1);
+    }
+    labelled += line + "\n";
+  }
+  return labelled;
+}
+
+std::map<std::string, GlEffect::Uniform> activeUniforms(GLuint program) {
+  std::map<std::string, GlEffect::Uniform> uniforms;
+  GLint count = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char name[256] = {};
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+    const GLint location = glGetUniformLocation(program, name);
+    if (location >= 0) {
+      uniforms[name] = {location, type};
+    }
+  }
+  return uniforms;
+}
+
+GLenum depthFuncOf(DepthFunc func) {
+  switch (func) {
+    case DepthFunc::never:
+      return GL_NEVER;
+    case DepthFunc::less:
+      return GL_LESS;
+    case DepthFunc::equal:
+      return GL_EQUAL;
+    case DepthFunc::lessEqual:
+      return GL_LEQUAL;
+    case DepthFunc::greater:
+      return GL_GREATER;
+    case DepthFunc::notEqual:
+      return GL_NOTEQUAL;
+    case DepthFunc::greaterEqual:
+      return GL_GEQUAL;
+    case DepthFunc::always:
+      return GL_ALWAYS;
+  }
+  return GL_LEQUAL;
+}
+
+void applyStates(const PassStates& states) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(depthFuncOf(states.depthFunc));
+  glDepthMask(states.depthWrite ? GL_TRUE : GL_FALSE);
+  // The image is shown as rendered (lower-left origin), so a face that the viewer sees turning
+  // clockwise is clockwise for GL too.
+  if (states.cull == CullMode::none) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(states.cull == CullMode::counterClockwise ? GL_CW : GL_CCW);
+  }
+  if (states.blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+std::size_t floatsOf(GLenum type) {
+  switch (type) {
+    case GL_FLOAT:
+      return 1;
+    case GL_FLOAT_VEC2:
+      return 2;
+    case GL_FLOAT_VEC3:
+      return 3;
+    case GL_FLOAT_VEC4:
+      return 4;
+    case GL_FLOAT_MAT4:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(techniques)) {
+  // Like D3DX, the first technique is selected until another is.
+  current_ = techniques_.empty() ? nullptr : &techniques_.front();
+}
+
+GlEffect::~GlEffect() {
+  for (const Technique& technique : techniques_) {
+    for (const Pass& pass : technique.passes) {
+      glDeleteProgram(pass.program);
+    }
+  }
+}
+
+EffectHandle GlEffect::getTechniqueByName(const char* name) {
+  if (name == nullptr) {
+    return nullptr;
+  }
+  for (const Technique& technique : techniques_) {
+    if (technique.name == name) {
+      return &technique;
+    }
+  }
+  return nullptr;
+}
+
+HResult GlEffect::setTechnique(EffectHandle technique) {
+  for (const Technique& candidate : techniques_) {
+    if (technique == &candidate) {
+      current_ = &candidate;
+      return okResult;
+    }
+  }
+  return invalidCall;
+}
+
+bool GlEffect::declares(const char* name) const {
+  for (const Technique& technique : techniques_) {
+    for (const Pass& pass : technique.passes) {
+      if (pass.uniforms.contains(name)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+HResult GlEffect::store(const char* name, Value value) {
+  if (name == nullptr || !declares(name)) {
+    return invalidCall;
+  }
+  values_[name] = std::move(value);
+  return okResult;
+}
+
+HResult GlEffect::setMatrix(const char* name, const Matrix4& matrix) {
+  return store(name, {{&matrix.m[0][0], &matrix.m[0][0] + 16}, nullptr});
+}
+
+HResult GlEffect::setValue(const char* name, const void* data, std::uint32_t bytes) {
+  if (data == nullptr) {
+    return invalidCall;
+  }
+  std::vector<float> floats(bytes / sizeof(float));
+  std::memcpy(floats.data(), data, floats.size() * sizeof(float));
+  return store(name, {std::move(floats), nullptr});
+}
+
+HResult GlEffect::setFloat(const char* name, float value) {
+  return store(name, {{value}, nullptr});
+}
+
+HResult GlEffect::setTexture(const char* name, Texture* texture) {
+  return store(name, {{}, texture});
+}
+
+HResult GlEffect::begin(std::uint32_t& passCount, std::uint32_t) {
+  if (current_ == nullptr || begun_) {
+    return invalidCall;
+  }
+  passCount = static_cast<std::uint32_t>(current_->passes.size());
+  begun_ = true;
+  return okResult;
+}
+
+HResult GlEffect::beginPass(std::uint32_t pass) {
+  if (!begun_ || inPass_ || pass >= current_->passes.size()) {
+    return invalidCall;
+  }
+  const Pass& chosen = current_->passes[pass];
+  glUseProgram(chosen.program);
+  applyStates(chosen.states);
+  applyValues(chosen);
+  inPass_ = true;
+  return okResult;
+}
+
+void GlEffect::applyValues(const Pass& pass) const {
+  GLint textureUnit = 0;
+  for (const auto& [name, uniform] : pass.uniforms) {
+    const auto found = values_.find(name);
+    if (found == values_.end()) {
+      continue;
+    }
+    const Value& value = found->second;
+    if (uniform.type == GL_SAMPLER_2D) {
+      const auto* texture = dynamic_cast<const GlTexture*>(value.texture);
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
+      glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name() : 0);
+      glUniform1i(uniform.location, textureUnit);
+      ++textureUnit;
+      continue;
+    }
+    const std::size_t needed = floatsOf(uniform.type);
+    if (needed == 0 || value.floats.size() < needed) {
+      continue;
+    }
+    const float* data = value.floats.data();
+    switch (uniform.type) {
+      case GL_FLOAT:
+        glUniform1fv(uniform.location, 1, data);
+        break;
+      case GL_FLOAT_VEC2:
+        glUniform2fv(uniform.location, 1, data);
+        break;
+      case GL_FLOAT_VEC3:
+        glUniform3fv(uniform.location, 1, data);
+        break;
+      case GL_FLOAT_VEC4:
+        glUniform4fv(uniform.location, 1, data);
+        break;
+      default:
+        // Transposed so that GLSL's v * M multiplies by the rows as stored.
+        glUniformMatrix4fv(uniform.location, 1, GL_TRUE, data);
+        break;
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+HResult GlEffect::endPass() {
+  if (!inPass_) {
+    return invalidCall;
+  }
+  inPass_ = false;
+  return okResult;
+}
+
+HResult GlEffect::end() {
+  if (!begun_ || inPass_) {
+    inPass_ = false;
+    begun_ = false;
+    return invalidCall;
+  }
+  begun_ = false;
+  glUseProgram(0);
+  return okResult;
+}
+
+// Everything lives in GL objects that survive a reset of the framebuffers.
+HResult GlEffect::onLostDevice() {
+  return okResult;
+}
+
+HResult GlEffect::onResetDevice() {
+  return okResult;
+}
+
+EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName) {
+  EffectBuildResult result;
+  std::vector<GlEffect::Technique> techniques;
+  for (const TechniqueSource& technique : source.techniques) {
+    GlEffect::Technique built{technique.name, {}};
+    for (const PassSource& pass : technique.passes) {
+      const ShaderBlock& vertex = source.vertexBlocks[pass.vertex];
+      const ShaderBlock& fragment = source.fragmentBlocks[pass.fragment];
+      ProgramResult program =
+          buildProgram(stageSource(source.shared, vertex), stageSource(source.shared, fragment));
+      if (program.program == 0) {
+        result.errors = fileName + ": technique " + technique.name + ", pass " + pass.name +
+                        " (vertex " + vertex.name + ", fragment " + fragment.name + "):\n" +
+                        labelLog(program.log, fileName);
+        for (const GlEffect::Technique& done : techniques) {
+          for (const GlEffect::Pass& donePass : done.passes) {
+            glDeleteProgram(donePass.program);
+          }
+        }
+        for (const GlEffect::Pass& donePass : built.passes) {
+          glDeleteProgram(donePass.program);
+        }
+        return result;
+      }
+      built.passes.push_back({program.program, pass.states, activeUniforms(program.program)});
+    }
+    techniques.push_back(std::move(built));
+  }
+  result.effect = std::make_unique<GlEffect>(std::move(techniques));
+  return result;
+}
+
+}  // namespace rollwisp::sdl_gl

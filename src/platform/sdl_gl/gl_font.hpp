@@ -1,0 +1,45 @@
+#pragma once
+// A screen font: text drawn as textured quads from a glyph atlas, in client pixel coordinates,
+// blended over the scene with the given colour.
+
+#include <cstdint>
+#include <memory>
+
+#include "font_atlas.hpp"
+#include "gfx/graphics.hpp"
+#include "gl_api.hpp"
+
+namespace rollwisp::sdl_gl {
+
+class GlDevice;
+
+class GlFont final : public Font {
+ public:
+  GlFont(GlDevice& device, FontAtlas atlas, GLuint program);
+  ~GlFont() override;
+  GlFont(const GlFont&) = delete;
+  GlFont& operator=(const GlFont&) = delete;
+
+  // Honours tab expansion, line feeds and top-left placement; other format bits are ignored.
+  std::int32_t drawText(const char* text, std::int32_t count, Rect& rect, std::uint32_t format,
+                        std::uint32_t color) override;
+  HResult onLostDevice() override;
+  HResult onResetDevice() override;
+
+ private:
+  GlDevice& device_;
+  FontAtlas atlas_;
+  GLuint program_;
+  GLuint texture_ = 0;
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLint viewportLocation_ = -1;
+  GLint colorLocation_ = -1;
+  GLint atlasLocation_ = -1;
+};
+
+// Null when no face matches or the text program cannot be built.
+std::unique_ptr<GlFont> createGlFont(GlDevice& device, std::int32_t height, std::uint32_t weight,
+                                     bool italic, const char* faceName);
+
+}  // namespace rollwisp::sdl_gl

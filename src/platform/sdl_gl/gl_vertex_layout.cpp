@@ -1,0 +1,76 @@
+#include "gl_vertex_layout.hpp"
+
+#include <cstdint>
+
+namespace rollwisp::sdl_gl {
+
+namespace {
+
+// A declaration cannot reasonably be longer; guards against a list without its end marker.
+constexpr std::size_t maxElements = 64;
+
+bool locationOf(std::uint8_t usage, GLuint& location) {
+  switch (usage) {
+    case declUsagePosition:
+      location = positionLocation;
+      return true;
+    case declUsageNormal:
+      location = normalLocation;
+      return true;
+    case declUsageTexCoord:
+      location = texCoordLocation;
+      return true;
+    default:
+      return false;
+  }
+}
+
+GLint componentsOf(std::uint8_t type) {
+  switch (type) {
+    case declTypeFloat2:
+      return 2;
+    case declTypeFloat3:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool readVertexElements(const VertexElement* elements, std::vector<VertexElement>& out) {
+  if (elements == nullptr) {
+    return false;
+  }
+  out.clear();
+  for (std::size_t i = 0; i < maxElements; ++i) {
+    const VertexElement& element = elements[i];
+    if (element.stream == vertexElementEnd.stream) {
+      return true;
+    }
+    GLuint location = 0;
+    if (element.stream != 0 || componentsOf(element.type) == 0 ||
+        !locationOf(element.usage, location) || element.usageIndex != 0) {
+      return false;
+    }
+    out.push_back(element);
+  }
+  return false;
+}
+
+void bindVertexAttributes(const std::vector<VertexElement>& elements, std::uint32_t stride,
+                          std::uint32_t baseOffset) {
+  for (GLuint location : {positionLocation, normalLocation, texCoordLocation}) {
+    glDisableVertexAttribArray(location);
+  }
+  for (const VertexElement& element : elements) {
+    GLuint location = 0;
+    locationOf(element.usage, location);
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(
+        location, componentsOf(element.type), GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+        reinterpret_cast<const void*>(std::uintptr_t{baseOffset} + element.offset));
+  }
+}
+
+}  // namespace rollwisp::sdl_gl
