@@ -1,0 +1,72 @@
+#include "platform/win32_d3d9/d3dx_effect.hpp"
+
+#include <cstring>
+
+#include "platform/win32_d3d9/d3d9_resources.hpp"
+
+namespace rollwisp::win32_d3d9 {
+
+const void* D3dxMessageBuffer::bufferPointer() {
+  return buffer_->GetBufferPointer();
+}
+
+std::uint32_t D3dxMessageBuffer::bufferSize() {
+  return buffer_->GetBufferSize();
+}
+
+EffectHandle D3dxEffect::getTechniqueByName(const char* name) {
+  return effect_->GetTechniqueByName(name);
+}
+
+HResult D3dxEffect::setTechnique(EffectHandle technique) {
+  return effect_->SetTechnique(static_cast<D3DXHANDLE>(technique));
+}
+
+HResult D3dxEffect::setMatrix(const char* name, const Matrix4& matrix) {
+  // Both are row-major for row vectors, so the sixteen floats go over as they are.
+  static_assert(sizeof(D3DXMATRIX) == sizeof(matrix.m));
+  D3DXMATRIX d3dx;
+  std::memcpy(&d3dx, matrix.m, sizeof(d3dx));
+  return effect_->SetMatrix(name, &d3dx);
+}
+
+HResult D3dxEffect::setValue(const char* name, const void* data, std::uint32_t bytes) {
+  return effect_->SetValue(name, data, bytes);
+}
+
+HResult D3dxEffect::setFloat(const char* name, float value) {
+  return effect_->SetFloat(name, value);
+}
+
+HResult D3dxEffect::setTexture(const char* name, Texture* texture) {
+  return effect_->SetTexture(name, d3dTexture(texture));
+}
+
+HResult D3dxEffect::begin(std::uint32_t& passCount, std::uint32_t flags) {
+  UINT passes = 0;
+  const HRESULT result = effect_->Begin(&passes, flags);
+  passCount = passes;
+  return result;
+}
+
+HResult D3dxEffect::beginPass(std::uint32_t pass) {
+  return effect_->BeginPass(pass);
+}
+
+HResult D3dxEffect::endPass() {
+  return effect_->EndPass();
+}
+
+HResult D3dxEffect::end() {
+  return effect_->End();
+}
+
+HResult D3dxEffect::onLostDevice() {
+  return effect_->OnLostDevice();
+}
+
+HResult D3dxEffect::onResetDevice() {
+  return effect_->OnResetDevice();
+}
+
+}  // namespace rollwisp::win32_d3d9

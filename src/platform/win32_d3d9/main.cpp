@@ -1,0 +1,22 @@
+// The Windows program: the Win32, Direct3D 9 and DirectInput 8 services handed to the portable
+// entry point.
+
+#include <windows.h>
+
+#include "app/platform.hpp"
+#include "platform/win32_d3d9/d3d9_graphics_platform.hpp"
+#include "platform/win32_d3d9/dinput_keyboard.hpp"
+#include "platform/win32_d3d9/win32_clock.hpp"
+#include "platform/win32_d3d9/win32_handles.hpp"
+#include "platform/win32_d3d9/win32_window_system.hpp"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int showCommand) {
+  using namespace rollwisp::win32_d3d9;
+  Win32WindowSystem window;
+  D3d9GraphicsPlatform graphics;
+  DirectInputKeyboardSource keyboard;
+  Win32Clock clock;
+  const rollwisp::Platform platform{window, graphics, keyboard, clock};
+  return rollwisp::winMain(platform, toInstanceHandle(instance), showCommand);
+}

@@ -1,0 +1,87 @@
+// Looks, the way a person would, at the message box a program shows under Wine: waits for a
+// dialog with the given caption, then prints its text (line ends escaped as \n) and whether the
+// program's main window exists and is visible. Exit code 0 when the box was found, 1 when it did
+// not appear within the deadline.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string windowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
+
+// The message text is the one static control of the box that has text (the icon's has none).
+BOOL CALLBACK collectStaticText(HWND child, LPARAM found) {
+  char className[32] = {};
+  GetClassNameA(child, className, sizeof(className));
+  const std::string text = windowText(child);
+  if (lstrcmpiA(className, "Static") == 0 && !text.empty()) {
+    *reinterpret_cast<std::string*>(found) = text;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr,
+                 "usage: message_box_reader CAPTION SECONDS MAIN_WINDOW_CLASS MAIN_WINDOW_TITLE\n");
+    return 2;
+  }
+  const char* caption = argv[1];
+  const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2])) * 1000;
+
+  HWND box = nullptr;
+  while (box == nullptr && GetTickCount() < deadline) {
+    box = FindWindowA("#32770", caption);
+    if (box == nullptr) {
+      Sleep(100);
+    }
+  }
+  if (box == nullptr) {
+    std::printf("no message box\n");
+    return 1;
+  }
+  // The box fills its controls while it is being shown; wait until the text is there.
+  std::string text;
+  while (text.empty() && GetTickCount() < deadline) {
+    EnumChildWindows(box, collectStaticText, reinterpret_cast<LPARAM>(&text));
+    if (text.empty()) {
+      Sleep(100);
+    }
+  }
+  const HWND mainWindow = FindWindowA(argv[3], argv[4]);
+  std::printf("text: %s\n", escaped(text).c_str());
+  std::printf("box visible: %s\n", IsWindowVisible(box) ? "yes" : "no");
+  std::printf("main window: %s\n", mainWindow == nullptr
+                                       ? "absent"
+                                       : (IsWindowVisible(mainWindow) ? "visible" : "hidden"));
+  return 0;
+}
