@@ -80,8 +80,9 @@ class SdlWindowSystem final : public WindowSystem {
   };
 
   WindowRecord* find(WindowHandle window);
-  Frame frameFor(std::uint32_t style) const;
-  Frame frameOf(const WindowRecord& record) const;
+  // The frame a window of this style gets: none without framing styles, else the window
+  // manager's (none on a bare X server).
+  Frame frameFor(std::uint32_t style);
   // Places the client area and sends the size message when the client size changed.
   void placeClient(WindowHandle window, WindowRecord& record, std::int32_t x, std::int32_t y,
                    std::int32_t width, std::int32_t height);
@@ -95,6 +96,7 @@ class SdlWindowSystem final : public WindowSystem {
   std::map<std::string, WindowClass> classes_;
   std::map<WindowHandle, WindowRecord> windows_;
   std::deque<WindowMessage> queue_;
+  Frame knownFrame_;
   bool quitPosted_ = false;
   std::int32_t quitCode_ = 0;
 };
