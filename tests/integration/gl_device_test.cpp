@@ -1,0 +1,288 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gl_test_window.hpp"
+#include "sdl_gl/file_bytes.hpp"
+#include "sdl_gl/gl_api.hpp"
+#include "sdl_gl/gl_read_back.hpp"
+
+namespace rollwisp::sdl_gl {
+namespace {
+
+std::vector<GLint> driverSamples(GLenum format) {
+  GLint count = 0;
+  glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
+  std::vector<GLint> samples(static_cast<std::size_t>(count));
+  glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, count, samples.data());
+  return samples;
+}
+
+class GlDeviceTest : public GlDeviceFixture {
+ protected:
+  // The strongest count both formats accept with equal levels, as the device module picks it.
+  std::uint32_t pickSamples() {
+    for (std::uint32_t n = 16; n >= 2; --n) {
+      std::uint32_t colorLevels = 0;
+      std::uint32_t depthLevels = 0;
+      if (!failed(system_->checkDeviceMultiSampleType(defaultAdapter, DeviceType::hal,
+                                                      Format::x8r8g8b8, true, n, &colorLevels)) &&
+          !failed(system_->checkDeviceMultiSampleType(defaultAdapter, DeviceType::hal,
+                                                      Format::d24s8, true, n, &depthLevels)) &&
+          colorLevels == depthLevels) {
+        return n;
+      }
+    }
+    return 0;
+  }
+
+  std::string writeFile(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("rollwisp_gl_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary) << text;
+    written_.push_back(path);
+    return path.string();
+  }
+
+  void TearDown() override {
+    for (const auto& path : written_) {
+      std::filesystem::remove(path);
+    }
+    GlDeviceFixture::TearDown();
+  }
+
+  std::vector<std::filesystem::path> written_;
+};
+
+TEST_F(GlDeviceTest, ChosenMultisampleCountIsOneTheDriverSupportsForBothFormats) {
+  const std::uint32_t samples = pickSamples();
+  createDevice(samples);
+  const std::vector<GLint> color = driverSamples(GL_RGBA8);
+  const std::vector<GLint> depth = driverSamples(GL_DEPTH24_STENCIL8);
+  ASSERT_FALSE(color.empty()) << "llvmpipe offers multisampling";
+  // Both lists are strongest first; the choice is the strongest count they share.
+  GLint strongestShared = 0;
+  for (GLint n : color) {
+    if (std::find(depth.begin(), depth.end(), n) != depth.end() && n <= 16) {
+      strongestShared = std::max(strongestShared, n);
+    }
+  }
+  EXPECT_EQ(static_cast<GLint>(samples), strongestShared);
+
+  for (std::uint32_t n = 2; n <= 16; ++n) {
+    SCOPED_TRACE(n);
+    std::uint32_t levels = 7;
+    const HResult result = system_->checkDeviceMultiSampleType(defaultAdapter, DeviceType::hal,
+                                                               Format::x8r8g8b8, true, n, &levels);
+    const bool listed = std::find(color.begin(), color.end(), static_cast<GLint>(n)) != color.end();
+    EXPECT_EQ(!failed(result), listed);
+    EXPECT_EQ(levels, listed ? 1u : 0u);
+  }
+  std::uint32_t levels = 0;
+  EXPECT_EQ(system_->checkDeviceMultiSampleType(defaultAdapter, DeviceType::hal, Format::d24s8,
+                                                true, multisampleNone, &levels),
+            okResult);
+  EXPECT_EQ(levels, 1u);
+  EXPECT_TRUE(failed(system_->checkDeviceMultiSampleType(defaultAdapter, DeviceType::hal,
+                                                         Format::r8g8b8, true, 4, &levels)));
+}
+
+TEST_F(GlDeviceTest, ReportsDesktopModeAndAnisotropy) {
+  DisplayMode mode;
+  ASSERT_EQ(system_->getAdapterDisplayMode(defaultAdapter, mode), okResult);
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  EXPECT_EQ(mode.width, static_cast<std::uint32_t>(desktop.w));
+  EXPECT_EQ(mode.height, static_cast<std::uint32_t>(desktop.h));
+  EXPECT_EQ(mode.format, Format::x8r8g8b8);
+
+  createDevice(multisampleNone);
+  DeviceCaps caps;
+  ASSERT_EQ(device_->getDeviceCaps(caps), okResult);
+  GLfloat driverMax = 0.0f;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &driverMax);
+  ASSERT_GT(driverMax, 1.0f) << "llvmpipe filters anisotropically";
+  EXPECT_NE(caps.rasterCaps & rasterCapsAnisotropy, 0u);
+  EXPECT_EQ(caps.maxAnisotropy, static_cast<std::uint32_t>(driverMax));
+}
+
+TEST_F(GlDeviceTest, FollowsTheWindowSizeThroughReset) {
+  createDevice(pickSamples());
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer, 0, 1.0f, 0), okResult);
+  ASSERT_EQ(device_->present(), okResult);
+  EXPECT_EQ(readBackPresented(*device_).width, windowWidth);
+
+  SDL_SetWindowSize(window_, 400, 240);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (device_->testCooperativeLevel() == okResult &&
+         std::chrono::steady_clock::now() < deadline) {
+    SDL_PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(device_->testCooperativeLevel(), deviceNotReset);
+  ASSERT_EQ(device_->reset(params_), okResult);
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget, 0xFF00FF00u, 1.0f, 0), okResult);
+  ASSERT_EQ(device_->present(), okResult);
+  const ReadBackImage image = readBackPresented(*device_);
+  ASSERT_EQ(image.width, 400);
+  ASSERT_EQ(image.height, 240);
+  EXPECT_EQ(image.rgba[(120 * 400 + 200) * 4 + 1], 255);
+
+  // Full screen takes the given size whatever the window's.
+  PresentParameters fullScreen = params_;
+  fullScreen.windowed = false;
+  fullScreen.backBufferWidth = 640;
+  fullScreen.backBufferHeight = 360;
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult);
+  ASSERT_EQ(device_->reset(fullScreen), okResult);
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget, 0xFFFF0000u, 1.0f, 0), okResult);
+  ASSERT_EQ(device_->present(), okResult);
+  const ReadBackImage full = readBackPresented(*device_);
+  EXPECT_EQ(full.width, 640);
+  EXPECT_EQ(full.height, 360);
+  EXPECT_EQ(full.rgba[0], 255);
+}
+
+TEST_F(GlDeviceTest, FailedResetLeavesTheDeviceAwaitingAnotherThatSucceeds) {
+  createDevice(multisampleNone);
+  PresentParameters impossible = params_;
+  impossible.windowed = false;
+  impossible.backBufferWidth = 1u << 20;
+  impossible.backBufferHeight = 1u << 20;
+  EXPECT_TRUE(failed(device_->reset(impossible)));
+  EXPECT_EQ(device_->testCooperativeLevel(), deviceNotReset);
+  // Drawing on the device without a back buffer does nothing and does not crash.
+  EXPECT_FALSE(failed(device_->clear(0, nullptr, clearTarget, 0, 1.0f, 0)));
+  EXPECT_FALSE(failed(device_->beginScene()));
+  EXPECT_FALSE(failed(device_->endScene()));
+  EXPECT_EQ(device_->present(), deviceLost);
+  EXPECT_EQ(readBackPresented(*device_).width, 0);
+
+  ASSERT_EQ(device_->reset(params_), okResult);
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult);
+  EXPECT_EQ(device_->present(), okResult);
+}
+
+TEST_F(GlDeviceTest, BrokenContentFilesFailCleanly) {
+  createDevice(multisampleNone);
+  const auto dds = readFileBytes("Content/Textures/ball_decal_map.dds");
+  const auto mesh = readFileBytes("Content/Models/ball.x");
+  const auto fx = readFileBytes("Content/Shaders/blinn_phong.fx");
+  ASSERT_TRUE(dds && mesh && fx);
+  const std::string ddsText(dds->begin(), dds->end());
+  std::string ddsCorrupt = ddsText;
+  ddsCorrupt[88] = 24;  // a bit count the reader does not take
+  const std::string meshText(mesh->begin(), mesh->end());
+  const std::string fxText(fx->begin(), fx->end());
+
+  const std::string missing = "Content/does_not_exist";
+  for (const std::string& path :
+       {missing, writeFile("empty.dds", ""), writeFile("cut.dds", ddsText.substr(0, 5000)),
+        writeFile("bad.dds", ddsCorrupt)}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<Texture> texture;
+    EXPECT_TRUE(failed(device_->createTextureFromFile(path.c_str(), texture)));
+    EXPECT_EQ(texture, nullptr);
+  }
+  for (const std::string& path :
+       {missing, writeFile("empty.x", ""), writeFile("cut.x", meshText.substr(0, 3000)),
+        writeFile("bad.x", "xof 0303txt 0032\nMesh { 12; 1;2;")}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<Mesh> loaded;
+    EXPECT_TRUE(failed(device_->loadMeshFromX(path.c_str(), meshManaged, loaded)));
+    EXPECT_EQ(loaded, nullptr);
+  }
+  {
+    std::unique_ptr<Effect> effect;
+    std::unique_ptr<MessageBuffer> errors;
+    EXPECT_TRUE(failed(device_->createEffectFromFile(missing.c_str(), 0x900, effect, errors)));
+    EXPECT_EQ(effect, nullptr);
+    EXPECT_EQ(errors, nullptr);
+  }
+  for (const std::string& path :
+       {writeFile("empty.fx", ""), writeFile("cut.fx", fxText.substr(0, fxText.size() / 2)),
+        writeFile("bad.fx", std::string("\x7f\x45LF\0\0\x01", 7))}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<Effect> effect;
+    std::unique_ptr<MessageBuffer> errors;
+    EXPECT_TRUE(failed(device_->createEffectFromFile(path.c_str(), 0x900, effect, errors)));
+    EXPECT_EQ(effect, nullptr);
+    ASSERT_NE(errors, nullptr);
+    const auto* text = static_cast<const char*>(errors->bufferPointer());
+    EXPECT_EQ(std::strlen(text) + 1, errors->bufferSize());
+    EXPECT_NE(std::string(text).find(path), std::string::npos) << text;
+  }
+}
+
+TEST_F(GlDeviceTest, CompilerMessagesPointAtTheEffectFileLine) {
+  createDevice(multisampleNone);
+  const std::string path = writeFile("typo.fx",
+                                     "shared {\n"
+                                     "uniform vec4 tint;\n"
+                                     "}\n"
+                                     "vertex V {\n"
+                                     "void main() { gl_Position = vec4(0.0); }\n"
+                                     "}\n"
+                                     "fragment F {\n"
+                                     "out vec4 c;\n"
+                                     "void main() {\n"
+                                     "  c = tint * undeclaredThing;\n"
+                                     "}\n"
+                                     "}\n"
+                                     "technique T { pass p0 { vertex = V; fragment = F; } }\n");
+  std::unique_ptr<Effect> effect;
+  std::unique_ptr<MessageBuffer> errors;
+  ASSERT_TRUE(failed(device_->createEffectFromFile(path.c_str(), 0x900, effect, errors)));
+  ASSERT_NE(errors, nullptr);
+  const std::string text = static_cast<const char*>(errors->bufferPointer());
+  EXPECT_NE(text.find(path + ":10("), std::string::npos) << text;
+  EXPECT_NE(text.find("undeclaredThing"), std::string::npos) << text;
+}
+
+TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
+  createDevice(multisampleNone);
+  std::unique_ptr<Effect> effect;
+  std::unique_ptr<MessageBuffer> errors;
+  ASSERT_EQ(device_->createEffectFromFile("Content/Shaders/blinn_phong.fx", 0x900, effect, errors),
+            okResult)
+      << (errors ? static_cast<const char*>(errors->bufferPointer()) : "");
+  EXPECT_EQ(effect->getTechniqueByName("NoSuchTechnique"), nullptr);
+  EXPECT_TRUE(failed(effect->setTechnique(nullptr)));
+  for (const char* name : {"PerPixelDirectionalLighting", "PerPixelSpotLighting"}) {
+    SCOPED_TRACE(name);
+    const EffectHandle technique = effect->getTechniqueByName(name);
+    ASSERT_NE(technique, nullptr);
+    ASSERT_EQ(effect->setTechnique(technique), okResult);
+    std::uint32_t passes = 0;
+    ASSERT_EQ(effect->begin(passes, 0), okResult);
+    EXPECT_EQ(passes, 1u);
+    EXPECT_EQ(effect->beginPass(0), okResult);
+    EXPECT_EQ(effect->endPass(), okResult);
+    EXPECT_TRUE(failed(effect->beginPass(1)));
+    EXPECT_EQ(effect->end(), okResult);
+  }
+  const float value[4] = {1, 2, 3, 4};
+  for (const char* name :
+       {"worldMatrix", "cameraPos", "globalAmbient", "light.dir", "light.pos", "light.radius",
+        "light.spotInnerCone", "material.shininess", "material.emissive"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(effect->setValue(name, value, 12), okResult);
+  }
+  EXPECT_TRUE(failed(effect->setFloat("light.colour", 1.0f)));
+  EXPECT_EQ(effect->onLostDevice(), okResult);
+  EXPECT_EQ(effect->onResetDevice(), okResult);
+}
+
+}  // namespace
+}  // namespace rollwisp::sdl_gl
