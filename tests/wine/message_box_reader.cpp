@@ -1,7 +1,7 @@
 // Looks, the way a person would, at the message box a program shows under Wine: waits for a
-// dialog with the given caption, then prints its text (line ends escaped as \n) and whether the
-// program's main window exists and is visible. Exit code 0 when the box was found, 1 when it did
-// not appear within the deadline.
+// dialog with the given caption, then prints its text (line ends escaped as \n), the screen
+// position of its button's centre (to click it), and whether the program's main window exists and
+// is visible. Exit code 0 when the box was found, 1 when it did not appear within the deadline.
 
 #include <windows.h>
 
@@ -19,14 +19,20 @@ std::string windowText(HWND window) {
   return text;
 }
 
+struct BoxContents {
+  std::string text;
+  HWND button = nullptr;
+};
+
 // The message text is the one static control of the box that has text (the icon's has none).
-BOOL CALLBACK collectStaticText(HWND child, LPARAM found) {
+BOOL CALLBACK collectContents(HWND child, LPARAM contents) {
+  BoxContents& found = *reinterpret_cast<BoxContents*>(contents);
   char className[32] = {};
   GetClassNameA(child, className, sizeof(className));
-  const std::string text = windowText(child);
-  if (lstrcmpiA(className, "Static") == 0 && !text.empty()) {
-    *reinterpret_cast<std::string*>(found) = text;
-    return FALSE;
+  if (lstrcmpiA(className, "Static") == 0 && found.text.empty()) {
+    found.text = windowText(child);
+  } else if (lstrcmpiA(className, "Button") == 0 && found.button == nullptr) {
+    found.button = child;
   }
   return TRUE;
 }
@@ -69,17 +75,24 @@ int main(int argc, char** argv) {
     std::printf("no message box\n");
     return 1;
   }
-  // The box fills its controls while it is being shown; wait until the text is there.
-  std::string text;
-  while (text.empty() && GetTickCount() < deadline) {
-    EnumChildWindows(box, collectStaticText, reinterpret_cast<LPARAM>(&text));
-    if (text.empty()) {
+  // The box fills its controls while it is being shown; wait until they are there.
+  BoxContents contents;
+  while ((contents.text.empty() || contents.button == nullptr) && GetTickCount() < deadline) {
+    contents = BoxContents{};
+    EnumChildWindows(box, collectContents, reinterpret_cast<LPARAM>(&contents));
+    if (contents.text.empty() || contents.button == nullptr) {
       Sleep(100);
     }
   }
+  RECT button{};
+  if (contents.button != nullptr) {
+    GetWindowRect(contents.button, &button);
+  }
   const HWND mainWindow = FindWindowA(argv[3], argv[4]);
-  std::printf("text: %s\n", escaped(text).c_str());
+  std::printf("text: %s\n", escaped(contents.text).c_str());
   std::printf("box visible: %s\n", IsWindowVisible(box) ? "yes" : "no");
+  std::printf("button: %ld %ld\n", (button.left + button.right) / 2,
+              (button.top + button.bottom) / 2);
   std::printf("main window: %s\n", mainWindow == nullptr
                                        ? "absent"
                                        : (IsWindowVisible(mainWindow) ? "visible" : "hidden"));

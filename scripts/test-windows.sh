@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Windows side of the tests, on this Linux machine: cross-compiles the Windows package and the
+# portable unit tests with mingw-w64 and warnings as errors, checks the HLSL effect's shader
+# functions with glslang, runs the unit tests and the backend test under Wine, and runs the Wine
+# smoke test of the package. Needs DISPLAY set to a running X server (scripts/test.sh has one).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${ROLLWISP_WINDOWS_BUILD:-build-windows}
+jobs=$(nproc)
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "test-windows.sh: DISPLAY must name a running X server" >&2
+  exit 1
+fi
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DROLLWISP_WERROR=ON
+cmake --build "$build" -j "$jobs"
+
+tests/wine/check_effect_hlsl.sh src/platform/win32_d3d9/blinn_phong.fx
+
+# A Wine prefix of our own, initialised once and kept in the build folder. Mono and Gecko are
+# not wanted (and cannot be downloaded).
+export WINEPREFIX="$root/$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init
+  wineserver --wait
+fi
+# One server for every Wine process of this run, instead of one starting per test.
+wineserver --persistent
+trap 'wineserver --kill || true' EXIT
+
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+tests/wine/smoke_test.sh "$build/rollwisp-windows" "$build/tests/wine/rollwisp_message_box_reader.exe"
