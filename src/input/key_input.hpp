@@ -15,6 +15,9 @@ class KeyInput {
   static KeyInput& instance();
   // The platform keyboard that create() uses; set before the first poll.
   static void setSource(KeyboardSource* source);
+  // For tests only: releases the device, zeroes both snapshots, points current and previous back
+  // at their first buffers and clears the source, as at program start.
+  static void resetForTests();
 
   // Creates and acquires the keyboard device; true on success.
   bool create();

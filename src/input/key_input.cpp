@@ -1,0 +1,109 @@
+#include "input/key_input.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace rollwisp {
+
+namespace {
+
+constexpr std::uint32_t stateSize = 256;
+constexpr std::uint8_t downBit = 0x80;
+// Reads that fail with anything but a lost or unacquired device are tried this often in all;
+// then poll gives up for the frame, as after a failed re-acquisition.
+constexpr int readAttempts = 3;
+
+KeyboardSource* keyboardSource = nullptr;
+bool made = false;
+
+void destroyAtExit() {
+  KeyInput::instance().destroy();
+}
+
+}  // namespace
+
+KeyInput& KeyInput::instance() {
+  static KeyInput keyboard;
+  if (!made) {
+    made = true;
+    std::atexit(destroyAtExit);
+  }
+  return keyboard;
+}
+
+void KeyInput::setSource(KeyboardSource* source) {
+  keyboardSource = source;
+}
+
+void KeyInput::resetForTests() {
+  KeyInput& keyboard = instance();
+  keyboard.destroy();
+  std::memset(keyboard.buffers, 0, sizeof(keyboard.buffers));
+  keyboard.current = keyboard.buffers[0];
+  keyboard.previous = keyboard.buffers[1];
+  keyboardSource = nullptr;
+}
+
+bool KeyInput::create() {
+  if (keyboardSource == nullptr) {
+    return false;
+  }
+  const InstanceHandle module = keyboardSource->moduleHandle();
+  const WindowHandle window = keyboardSource->foregroundWindow();
+  // What was created stays in its field for poll to release.
+  if (failed(keyboardSource->createInput(module, directInputVersion, directInput)) ||
+      directInput == nullptr) {
+    return false;
+  }
+  if (failed(directInput->createKeyboard(keyboardDevice)) || keyboardDevice == nullptr) {
+    return false;
+  }
+  if (failed(keyboardDevice->setDataFormat()) ||
+      failed(keyboardDevice->setCooperativeLevel(
+          window, cooperativeNonExclusive | cooperativeForeground)) ||
+      failed(keyboardDevice->acquire())) {
+    return false;
+  }
+  std::memset(buffers, 0, sizeof(buffers));
+  return true;
+}
+
+void KeyInput::destroy() {
+  if (keyboardDevice != nullptr) {
+    keyboardDevice->unacquire();
+    keyboardDevice.reset();
+  }
+  directInput.reset();
+}
+
+void KeyInput::poll() {
+  if ((directInput == nullptr || keyboardDevice == nullptr) && !create()) {
+    destroy();
+    return;
+  }
+  std::swap(current, previous);
+  HResult result = keyboardDevice->getDeviceState(stateSize, current);
+  int otherFailures = 0;
+  while (failed(result)) {
+    if (result == inputLost || result == notAcquired) {
+      // Another window has the foreground: try again next frame.
+      if (failed(keyboardDevice->acquire())) {
+        return;
+      }
+    } else if (++otherFailures == readAttempts) {
+      return;
+    }
+    result = keyboardDevice->getDeviceState(stateSize, current);
+  }
+}
+
+bool KeyInput::isDown(KeyCode key) const {
+  return (current[key] & downBit) != 0;
+}
+
+bool KeyInput::wasPressed(KeyCode key) const {
+  return (current[key] & downBit) != 0 && (previous[key] & downBit) == 0;
+}
+
+}  // namespace rollwisp
