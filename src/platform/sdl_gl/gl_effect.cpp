@@ -178,7 +178,9 @@ HResult GlEffect::setValue(const char* name, const void* data, std::uint32_t byt
     return invalidCall;
   }
   std::vector<float> floats(bytes / sizeof(float));
-  std::memcpy(floats.data(), data, floats.size() * sizeof(float));
+  if (!floats.empty()) {
+    std::memcpy(floats.data(), data, floats.size() * sizeof(float));
+  }
   return store(name, {std::move(floats), nullptr});
 }
 
