@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gl_test_window.hpp"
@@ -356,9 +358,7 @@ class SceneTest : public GlRenderTest {
     ballPos_ = {0, radius_ + 1, 0};
     eye_ = {0, 3 * radius_, -7 * radius_};
     view_ = lookAt(eye_, {0, 0, 0}, {0, 1, 0});
-    const float aspect = static_cast<float>(windowWidth) / windowHeight;
-    const float fovY = 2 * std::atan(std::tan(40 * 0.017453292f) / aspect);
-    viewProjection_ = multiply(view_, perspective(fovY, aspect, 1.0f, 2048.0f));
+    setLens(windowWidth, windowHeight);
     writeQuad({{{-floorHalf, 0, floorHalf}, {0, 0}, {0, 1, 0}},
                {{floorHalf, 0, floorHalf}, {4, 0}, {0, 1, 0}},
                {{-floorHalf, 0, -floorHalf}, {0, 4}, {0, 1, 0}},
@@ -370,6 +370,13 @@ class SceneTest : public GlRenderTest {
     ballTexture_.reset();
     floorTexture_.reset();
     GlRenderTest::releaseObjects();
+  }
+
+  // 80 degrees across, as the camera's lens.
+  void setLens(int width, int height) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float fovY = 2 * std::atan(std::tan(40 * 0.017453292f) / aspect);
+    viewProjection_ = multiply(view_, perspective(fovY, aspect, 1.0f, 2048.0f));
   }
 
   // The frame as the scene draws it: ball under a light along the view, floor under the spot.
@@ -444,6 +451,32 @@ TEST_F(SceneTest, LitBallOverTexturedFloor) {
   // The ball still covers its middle in the textured frame.
   const Pixel ballTextured = pixelAt(textured, ballX, ballY);
   EXPECT_GT(ballTextured.r + ballTextured.g + ballTextured.b, 0);
+}
+
+TEST_F(SceneTest, KeepsDrawingTheSceneAfterAResizeAndReset) {
+  drawScene(true);
+  constexpr int width = 480;
+  constexpr int height = 200;
+  SDL_SetWindowSize(window_, width, height);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (device_->testCooperativeLevel() != deviceNotReset &&
+         std::chrono::steady_clock::now() < deadline) {
+    SDL_PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(device_->testCooperativeLevel(), deviceNotReset);
+  ASSERT_EQ(effect_->onLostDevice(), okResult);
+  ASSERT_EQ(device_->reset(params_), okResult);
+  ASSERT_EQ(effect_->onResetDevice(), okResult);
+  setLens(width, height);
+  const ReadBackImage image = drawScene(true);
+  ASSERT_EQ(image.width, width);
+  ASSERT_EQ(image.height, height);
+  const auto [ballX, ballY] = project(viewProjection_, ballPos_, width, height);
+  EXPECT_GE(pixelAt(image, ballX, ballY).r, 240);
+  const Vec3 floorPoint{-60, 0, -90};
+  const auto [x, y] = project(viewProjection_, floorPoint, width, height);
+  EXPECT_NEAR(pixelAt(image, x, y).r, spotLitFloor(floorPoint) * 255, 3);
 }
 
 TEST_F(GlRenderTest, FontDrawsYellowLinesAndExpandsTabs) {
