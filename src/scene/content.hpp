@@ -29,4 +29,7 @@ bool loadLightingEffect();
 // Throws std::runtime_error on failure.
 void buildFloor(float width, float depth, float uRepeat, float vRepeat);
 
+// Releases every object above and forgets the font quality chosen (tests).
+void resetContentState();
+
 }  // namespace rollwisp

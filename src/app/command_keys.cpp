@@ -1,0 +1,69 @@
+#include "app/command_keys.hpp"
+
+#include <cmath>
+
+#include "app/display_mode.hpp"
+#include "app/main_window.hpp"
+#include "camera/chase_camera.hpp"
+#include "input/key_input.hpp"
+
+namespace rollwisp {
+
+bool showHelp = false;
+bool texturesOff = false;
+
+namespace {
+
+constexpr float springStep = 0.1f;
+constexpr float stiffestSpring = 100.0f;
+constexpr float softestSpring = 1.0f;
+
+// Critical damping for a unit mass, so the eye settles without swinging past its place.
+void setSpringConstant(float k) {
+  camera.springConstant = k;
+  camera.dampingConstant = 2.0f * std::sqrt(k);
+}
+
+}  // namespace
+
+void handleCommandKeys() {
+  const KeyInput& keys = KeyInput::instance();
+
+  // Only queued: the frame goes on and the loop dispatches the close later.
+  if (keys.wasPressed(keyEscape)) {
+    windowSystem().postMessage(mainWindow, messageClose, 0, 0);
+  }
+  if ((keys.isDown(keyLeftAlt) || keys.isDown(keyRightAlt)) && keys.wasPressed(keyReturn)) {
+    switchDisplayMode();
+  }
+  if (keys.wasPressed(keyH)) {
+    showHelp = !showHelp;
+  }
+  if (keys.wasPressed(keyT)) {
+    texturesOff = !texturesOff;
+  }
+  if (keys.wasPressed(keySpace)) {
+    camera.springEnabled = !camera.springEnabled;
+  }
+  if (keys.wasPressed(keyEquals) || keys.wasPressed(keyPadPlus)) {
+    float k = camera.springConstant + springStep;
+    if (k > stiffestSpring) {
+      k = stiffestSpring;
+    }
+    setSpringConstant(k);
+  }
+  if (keys.wasPressed(keyMinus) || keys.wasPressed(keyPadMinus)) {
+    float k = camera.springConstant - springStep;
+    if (k < softestSpring) {
+      k = softestSpring;
+    }
+    setSpringConstant(k);
+  }
+}
+
+void resetCommandKeysState() {
+  showHelp = false;
+  texturesOff = false;
+}
+
+}  // namespace rollwisp

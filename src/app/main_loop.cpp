@@ -1,0 +1,125 @@
+#include "app/main_loop.hpp"
+
+#include <exception>
+#include <string>
+
+#include "app/command_keys.hpp"
+#include "app/main_window.hpp"
+#include "app/platform.hpp"
+#include "gfx/device.hpp"
+#include "input/key_input.hpp"
+#include "motion/ball_driving.hpp"
+#include "motion/frame_timer.hpp"
+#include "scene/content.hpp"
+#include "scene/scene_render.hpp"
+
+namespace rollwisp {
+
+namespace {
+
+// A start-up that did not get as far as the message loop.
+constexpr int startUpFailedExitCode = 1;
+
+void showStartUpError(const char* text) {
+  windowSystem().messageBox(nullptr, text, "Error", messageBoxIconError);
+}
+
+}  // namespace
+
+bool startUp() {
+  if (!createDevice()) {
+    showStartUpError("Direct3D initialization failed!");
+    return false;
+  }
+  try {
+    loadContent();
+    return true;
+  } catch (const std::exception& error) {
+    const std::string text = std::string("Application initialization failed!\n\n") + error.what();
+    showStartUpError(text.c_str());
+    return false;
+  }
+}
+
+void stepFrame(float elapsedSeconds) {
+  KeyInput::instance().poll();
+  handleCommandKeys();
+  countFrame(elapsedSeconds);
+  driveBall(elapsedSeconds);
+}
+
+int runMessageLoop() {
+  WindowSystem& windows = windowSystem();
+  for (;;) {
+    WindowMessage message;
+    while (windows.peekMessage(message)) {
+      if (message.message == messageQuit) {
+        return static_cast<int>(message.wParam);
+      }
+      windows.translateMessage(message);
+      windows.dispatchMessage(message);
+    }
+    // An inactive window uses no processor time.
+    if (!appActive) {
+      windows.waitMessage();
+      continue;
+    }
+    stepFrame(measureElapsed());
+    // A lost device is drawn to all the same; its draws have no effect until it can be reset.
+    if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+      continue;
+    }
+    drawFrame();
+  }
+}
+
+void releaseContent() {
+  ballTexture.reset();
+  floorTexture.reset();
+  lightingEffect.reset();
+  ballMesh.reset();
+  floorDeclaration.reset();
+  floorVertices.reset();
+}
+
+void releaseGraphics() {
+  releaseContent();
+  whiteTexture.reset();
+  overlayFont.reset();
+  device.reset();
+  direct3d.reset();
+}
+
+int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
+  setWindowSystem(&platform.window);
+  setGraphicsPlatform(&platform.graphics);
+  KeyInput::setSource(&platform.keyboard);
+  setFrameClock(platform.clock);
+  WindowSystem& windows = platform.window;
+
+  // Every failed start-up ends with a non-zero code; 0 is a normal quit.
+  mainWindowClass = describeWindowClass(instance);
+  if (windows.registerClass(mainWindowClass) == 0) {
+    return startUpFailedExitCode;
+  }
+  mainWindow = createMainWindow(mainWindowClass);
+  if (mainWindow == nullptr) {
+    return startUpFailedExitCode;
+  }
+  pinToOneProcessor();
+  if (!startUp()) {
+    releaseGraphics();
+    windows.unregisterClass(windowClassName, instance);
+    return startUpFailedExitCode;
+  }
+
+  // Showing activates the window, so frames run from the first pass.
+  windows.showWindow(mainWindow, showCommand);
+  windows.updateWindow(mainWindow);
+  const int exitCode = runMessageLoop();
+  releaseGraphics();
+  windows.unregisterClass(windowClassName, instance);
+  return exitCode;
+}
+
+}  // namespace rollwisp

@@ -1,0 +1,17 @@
+#pragma once
+// Start-up, the frame step, the message loop and the release of the graphics objects; winMain
+// (app/platform.hpp) runs them in order.
+
+namespace rollwisp {
+
+// Creates the device and the content; shows one message box and returns false on failure.
+bool startUp();
+// One frame of input and simulation: poll, command keys, frame count, ball driving.
+void stepFrame(float elapsedSeconds);
+// Runs until the quit message arrives; returns its exit code.
+int runMessageLoop();
+// Each releases whichever of its objects exist: content first, then what it was made with.
+void releaseContent();
+void releaseGraphics();
+
+}  // namespace rollwisp

@@ -1,0 +1,124 @@
+#include "app/main_window.hpp"
+
+namespace rollwisp {
+
+WindowHandle mainWindow = nullptr;
+std::int32_t clientWidth = 0;
+std::int32_t clientHeight = 0;
+bool appActive = false;
+bool fullScreen = false;
+WindowClass mainWindowClass;
+
+namespace {
+
+WindowSystem* windows = nullptr;
+
+}  // namespace
+
+void setWindowSystem(WindowSystem* system) {
+  windows = system;
+}
+
+WindowSystem& windowSystem() {
+  return *windows;
+}
+
+WindowClass describeWindowClass(InstanceHandle instance) {
+  WindowClass record;
+  record.size = 48;
+  record.style = windowClassStyle;
+  record.procedure = windowProc;
+  record.classExtraBytes = 0;
+  record.windowExtraBytes = 0;
+  record.instance = instance;
+  record.stockIcon = stockApplicationIcon;
+  record.stockCursor = stockArrowCursor;
+  record.className = windowClassName;
+  return record;
+}
+
+WindowHandle createMainWindow(const WindowClass& windowClass) {
+  const WindowHandle window = windows->createWindow(windowExStyle, windowClassName, windowTitle,
+                                                    windowStyle, 0, 0, 0, 0, windowClass.instance);
+  if (window == nullptr) {
+    return nullptr;
+  }
+
+  const std::int32_t screenW = windows->systemMetric(metricScreenWidth);
+  const std::int32_t screenH = windows->systemMetric(metricScreenHeight);
+  const std::int32_t halfW = screenW / 2;
+  const std::int32_t halfH = screenH / 2;
+  const std::int32_t left = (screenW - halfW) / 2;
+  const std::int32_t top = (screenH - halfH) / 2;
+
+  Rect rect{left, top, left + halfW, top + halfH};
+  windows->adjustWindowRect(rect, windowStyle, false, windowExStyle);
+  windows->moveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                      true);
+
+  Rect client;
+  windows->clientRect(window, client);
+  clientWidth = client.right - client.left;
+  clientHeight = client.bottom - client.top;
+  return window;
+}
+
+std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                         std::intptr_t lParam) {
+  switch (message) {
+    case messageDestroy:
+      windows->postQuitMessage(0);
+      return 0;
+    case messageSize: {
+      const auto packed = static_cast<std::uintptr_t>(lParam);
+      clientWidth = static_cast<std::int32_t>(packed & 0xFFFFu);
+      clientHeight = static_cast<std::int32_t>((packed >> 16) & 0xFFFFu);
+      break;
+    }
+    case messageActivate:
+      // The whole wParam is compared: a minimised window's activation carries a non-zero high
+      // half and leaves the flag as it is.
+      if (wParam == activeInactive) {
+        // An exclusive full-screen window must get out of the way of the one taking over.
+        if (fullScreen) {
+          windows->showWindow(window, showMinimize);
+        }
+        appActive = false;
+      } else if (wParam == activeActive || wParam == activeClickActive) {
+        appActive = true;
+      }
+      break;
+    default:
+      break;
+  }
+  return windows->defaultWindowProcedure(window, message, wParam, lParam);
+}
+
+void pinToOneProcessor() {
+  std::uintptr_t processMask = 0;
+  std::uintptr_t systemMask = 0;
+  if (!windows->processAffinityMask(processMask, systemMask)) {
+    return;
+  }
+  if (processMask != 0) {
+    // The lowest set bit: mask AND its two's-complement negation.
+    const std::uintptr_t lowestBit = processMask & (~processMask + 1u);
+    windows->setThreadAffinityMask(lowestBit);
+  }
+}
+
+float clientAspect() {
+  return static_cast<float>(static_cast<double>(clientWidth) / static_cast<double>(clientHeight));
+}
+
+void resetMainWindowState() {
+  mainWindow = nullptr;
+  clientWidth = 0;
+  clientHeight = 0;
+  appActive = false;
+  fullScreen = false;
+  mainWindowClass = WindowClass{};
+  windows = nullptr;
+}
+
+}  // namespace rollwisp

@@ -1,0 +1,10 @@
+#pragma once
+// One switch back to the program's start state, so that each test begins where the program does.
+
+namespace rollwisp {
+
+// Releases every graphics object, clears the window, device, content, command, display-mode,
+// timer and keyboard state, rebuilds the ball and the camera, and forgets the platform seams.
+void resetModuleState();
+
+}  // namespace rollwisp

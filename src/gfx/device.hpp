@@ -1,0 +1,39 @@
+#pragma once
+// The graphics system and the one rendering device of the main window: creation with the
+// strongest multisampling that back buffer and depth buffer share, and recovery by reset.
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/graphics.hpp"
+
+namespace rollwisp {
+
+extern std::unique_ptr<GraphicsSystem> direct3d;
+extern std::unique_ptr<GraphicsDevice> device;
+extern PresentParameters presentParams;
+// Presentation waits for the vertical blank only when set; nothing changes it.
+extern bool verticalSync;
+extern std::uint32_t msaaSamples;
+extern std::uint32_t maxAnisotropy;
+
+// The platform's graphics; set once before createDevice.
+void setGraphicsPlatform(GraphicsPlatform* platform);
+
+// True when device exists.
+bool createDevice();
+// Writes the strongest sample count that both formats accept with the same number of quality
+// levels, its highest quality level, and msaaSamples; none (and 1 sample) when no count fits.
+void pickMultisample(Format backBufferFormat, Format depthStencilFormat, bool windowed,
+                     std::uint32_t& multiSampleType, std::uint32_t& multiSampleQuality);
+// Resets the device with presentParams around the effect's and font's lost/reset calls; true
+// when all of them succeeded.
+bool recoverDevice();
+
+// The presentation interval that verticalSync asks for.
+std::uint32_t presentationInterval();
+
+// Back to the state at program start (tests). Content made on the device must go first.
+void resetDeviceState();
+
+}  // namespace rollwisp
