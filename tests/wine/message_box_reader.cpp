@@ -1,9 +1,12 @@
 // Looks, the way a person would, at the message box a program shows under Wine: waits for a
-// dialog with the given caption, then prints its text (line ends escaped as \n), the screen
+// dialog with the given caption that belongs to a process of the given executable name, then
+// prints its text (line ends escaped as \n), the screen
 // position of its button's centre (to click it), and whether the program's main window exists and
 // is visible. Exit code 0 when the box was found, 1 when it did not appear within the deadline.
 
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,47 @@ std::string windowText(HWND window) {
   const int copied = GetWindowTextA(window, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied));
   return text;
+}
+
+// The executable name of a process, empty when it has gone.
+std::string processName(DWORD processId) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) {
+    return {};
+  }
+  std::string name;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == processId) {
+      name = entry.szExeFile;
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  return name;
+}
+
+struct BoxSearch {
+  const char* caption;
+  const char* program;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM search) {
+  BoxSearch& wanted = *reinterpret_cast<BoxSearch*>(search);
+  char className[32] = {};
+  GetClassNameA(window, className, sizeof(className));
+  if (lstrcmpA(className, "#32770") != 0 || windowText(window) != wanted.caption) {
+    return TRUE;
+  }
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (lstrcmpiA(processName(processId).c_str(), wanted.program) != 0) {
+    return TRUE;
+  }
+  wanted.found = window;
+  return FALSE;
 }
 
 struct BoxContents {
@@ -56,21 +100,22 @@ std::string escaped(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc != 6) {
     std::fprintf(stderr,
-                 "usage: message_box_reader CAPTION SECONDS MAIN_WINDOW_CLASS MAIN_WINDOW_TITLE\n");
+                 "usage: message_box_reader CAPTION PROGRAM_EXE SECONDS MAIN_WINDOW_CLASS "
+                 "MAIN_WINDOW_TITLE\n");
     return 2;
   }
-  const char* caption = argv[1];
-  const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2])) * 1000;
+  BoxSearch search{argv[1], argv[2]};
+  const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[3])) * 1000;
 
-  HWND box = nullptr;
-  while (box == nullptr && GetTickCount() < deadline) {
-    box = FindWindowA("#32770", caption);
-    if (box == nullptr) {
+  while (search.found == nullptr && GetTickCount() < deadline) {
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
       Sleep(100);
     }
   }
+  const HWND box = search.found;
   if (box == nullptr) {
     std::printf("no message box\n");
     return 1;
@@ -88,7 +133,7 @@ int main(int argc, char** argv) {
   if (contents.button != nullptr) {
     GetWindowRect(contents.button, &button);
   }
-  const HWND mainWindow = FindWindowA(argv[3], argv[4]);
+  const HWND mainWindow = FindWindowA(argv[4], argv[5]);
   std::printf("text: %s\n", escaped(contents.text).c_str());
   std::printf("box visible: %s\n", IsWindowVisible(box) ? "yes" : "no");
   std::printf("button: %ld %ld\n", (button.left + button.right) / 2,

@@ -30,11 +30,11 @@ prefix='Application initialization failed!\n\n'
 # it are written \n) and the exit code.
 check_startup_failure() {
   local name=$1 dir=$2 pattern=$3 excluded=${4:-}
-  (cd "$dir" && exec timeout 300 wine rollwisp.exe) >"$work/$name.log" 2>&1 &
+  (cd "$dir" && exec timeout 240 wine rollwisp.exe) >"$work/$name.log" 2>&1 &
   local program=$!
 
   local report
-  if ! report=$(wine "$reader" Error 180 D3D9WindowClass Rollwisp | tr -d '\r'); then
+  if ! report=$(wine "$reader" Error rollwisp.exe 120 D3D9WindowClass Rollwisp | tr -d '\r'); then
     fail "$name: no message box appeared"
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
