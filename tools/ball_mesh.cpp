@@ -6,7 +6,7 @@ namespace rollwisp::tools {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = std::numbers::pi;
 
 MeshVertex sphereVertex(double radius, double polar, double azimuth, double u, double v) {
   // Azimuth grows towards the viewer's right when seen from outside, so u does too.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace rollwisp::tools {
@@ -21,7 +22,7 @@ struct TriangleMesh {
 
 // Driven at 120 units per second with a spin of 280 degrees per second, a ball of this radius
 // rolls without slipping.
-inline constexpr double ballRadius = 120.0 / (280.0 * 3.14159265358979323846 / 180.0);
+inline constexpr double ballRadius = 120.0 / (280.0 * std::numbers::pi / 180.0);
 
 // Two half-sphere patches of `segmentsPerHalf` longitude segments, each mapping the whole texture
 // (u 0 to 1 across 180 degrees of longitude, v 0 to 1 from the north pole to the south pole).
