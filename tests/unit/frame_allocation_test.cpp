@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -28,16 +29,21 @@ void* allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// Over-allocates with malloc and keeps the raw pointer just below the aligned block, so that it
+// builds the same everywhere (aligned_alloc is missing on Windows).
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (counting) {
-    ++allocations;
-  }
   const auto align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
-    return p;
+  void* raw = allocate(size + align + sizeof(void*));
+  const auto first = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
+  void* aligned = reinterpret_cast<void*>((first + align - 1) / align * align);
+  static_cast<void**>(aligned)[-1] = raw;
+  return aligned;
+}
+
+void freeAligned(void* p) {
+  if (p != nullptr) {
+    std::free(static_cast<void**>(p)[-1]);
   }
-  throw std::bad_alloc();
 }
 
 }  // namespace
@@ -81,16 +87,16 @@ void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
+  freeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
+  freeAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  freeAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  freeAligned(p);
 }
 
 namespace rollwisp {
@@ -113,8 +119,11 @@ TEST(FrameAllocationTest, PollingDrivingTurningAndFollowingAllocateNothing) {
   counting = true;
   // A direct call, which unlike a new-expression may not be optimised away.
   ::operator delete(::operator new(16));
+  void* aligned = ::operator new (40, std::align_val_t{64});
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
+  ::operator delete (aligned, std::align_val_t{64});
   counting = false;
-  ASSERT_EQ(allocations, 1);
+  ASSERT_EQ(allocations, 2);
   allocations = 0;
 
   const KeyCode movement[] = {keyW, keyUp, keyS, keyDown, keyA, keyLeft, keyD, keyRight};
