@@ -1,0 +1,118 @@
+// Switching between the window and full screen: styles, rectangles, the presentation the device
+// is reset with, and the lens.
+
+#include <gtest/gtest.h>
+
+#include "app/display_mode.hpp"
+#include "camera/chase_camera.hpp"
+#include "program_fixture.hpp"
+#include "scene/content.hpp"
+
+namespace rollwisp {
+namespace {
+
+class DisplayModeTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    createWindowAndDevice();
+    loadContent();
+    windows.positions.clear();
+    forgetCalls();
+  }
+
+  static Matrix4 lensFor(float aspect) {
+    ChaseCamera expected;
+    expected.setLens(80.0f, aspect, 1.0f);
+    return expected.projection;
+  }
+};
+
+TEST_F(DisplayModeTest, RoundTripRestoresStylesAndRectangle) {
+  const Rect windowed = windows.outer;
+  const std::int32_t style = windows.windowLongs[windowLongStyle];
+  const std::int32_t exStyle = windows.windowLongs[windowLongExStyle];
+
+  switchDisplayMode();
+  EXPECT_TRUE(fullScreen);
+  EXPECT_EQ(savedStyle, style);
+  EXPECT_EQ(savedExStyle, exStyle);
+  EXPECT_EQ(savedWindowRect.left, windowed.left);
+  EXPECT_EQ(savedWindowRect.bottom, windowed.bottom);
+  EXPECT_EQ(windows.windowLongs[windowLongExStyle], 0);
+  EXPECT_EQ(static_cast<std::uint32_t>(windows.windowLongs[windowLongStyle]), 0x80000000u);
+  ASSERT_EQ(windows.positions.size(), 2u);
+  EXPECT_EQ(windows.positions[0].insertAfter, insertTopmost);
+  EXPECT_EQ(windows.positions[0].flags, 0x63u);
+  EXPECT_EQ(windows.positions[1].insertAfter, insertTopmost);
+  EXPECT_EQ(windows.positions[1].width, 1920);
+  EXPECT_EQ(windows.positions[1].height, 1080);
+  EXPECT_EQ(windows.positions[1].flags, 0x40u);
+  EXPECT_TRUE(windows.topmost);
+  EXPECT_EQ(windows.outer.left, 0);
+  EXPECT_EQ(windows.outer.top, 0);
+
+  ASSERT_EQ(graphics.resetParameters.size(), 1u);
+  const PresentParameters& full = graphics.resetParameters[0];
+  EXPECT_FALSE(full.windowed);
+  EXPECT_EQ(full.backBufferWidth, 1920u);
+  EXPECT_EQ(full.backBufferHeight, 1080u);
+  EXPECT_EQ(full.fullScreenRefreshRateInHz, 0u);
+  EXPECT_EQ(full.presentationInterval, 0x80000000u);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1920.0f / 1080.0f)));
+
+  windows.positions.clear();
+  switchDisplayMode();
+  EXPECT_FALSE(fullScreen);
+  EXPECT_EQ(windows.windowLongs[windowLongStyle], style);
+  EXPECT_EQ(windows.windowLongs[windowLongExStyle], exStyle);
+  ASSERT_EQ(windows.positions.size(), 2u);
+  EXPECT_EQ(windows.positions[0].insertAfter, insertNoTopmost);
+  EXPECT_EQ(windows.positions[0].flags, 0x63u);
+  EXPECT_EQ(windows.positions[1].flags, 0x40u);
+  EXPECT_FALSE(windows.topmost);
+  EXPECT_EQ(windows.outer.left, windowed.left);
+  EXPECT_EQ(windows.outer.top, windowed.top);
+  EXPECT_EQ(windows.outer.right, windowed.right);
+  EXPECT_EQ(windows.outer.bottom, windowed.bottom);
+
+  // The size message of the move replaced the outer size: the back buffer is the client area.
+  ASSERT_EQ(graphics.resetParameters.size(), 2u);
+  const PresentParameters& back = graphics.resetParameters[1];
+  EXPECT_TRUE(back.windowed);
+  EXPECT_EQ(back.backBufferWidth, 960u);
+  EXPECT_EQ(back.backBufferHeight, 540u);
+  EXPECT_LT(back.backBufferWidth, static_cast<std::uint32_t>(windowed.right - windowed.left));
+  EXPECT_EQ(back.fullScreenRefreshRateInHz, 0u);
+  EXPECT_EQ(clientWidth, 960);
+  EXPECT_EQ(clientHeight, 540);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
+  // The multisampling chosen at creation stays.
+  EXPECT_EQ(back.multiSampleType, presentParams.multiSampleType);
+}
+
+TEST_F(DisplayModeTest, VerticalSyncChoosesTheIntervalInBothModes) {
+  for (bool sync : {false, true}) {
+    SCOPED_TRACE(sync);
+    verticalSync = sync;
+    graphics.resetParameters.clear();
+    switchDisplayMode();
+    switchDisplayMode();
+    ASSERT_EQ(graphics.resetParameters.size(), 2u);
+    for (const PresentParameters& p : graphics.resetParameters) {
+      EXPECT_EQ(p.presentationInterval, sync ? 0u : 0x80000000u);
+    }
+  }
+}
+
+TEST_F(DisplayModeTest, FailedResetStillSwitchesAndSetsTheLens) {
+  graphics.script("device.reset", {deviceLost});
+  switchDisplayMode();
+  EXPECT_TRUE(fullScreen);
+  EXPECT_FALSE(presentParams.windowed);
+  EXPECT_EQ(graphics.indexOf("font.onResetDevice"), -1);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1920.0f / 1080.0f)));
+}
+
+}  // namespace
+}  // namespace rollwisp
