@@ -513,6 +513,21 @@ TEST_F(GlRenderTest, FontDrawsYellowLinesAndExpandsTabs) {
   EXPECT_GE(firstColumn[1], 4 + 8 * 6);
   EXPECT_LE(firstColumn[1], 4 + 8 * 9);
 
+  // A count stops the text early: only "FP" of the first line shows.
+  beginFrame();
+  font->drawText("FPS: 60\n\tX", 2, rect, textExpandTabs, 0xFFFFFF00u);
+  const ReadBackImage shortened = presentAndRead();
+  int shortenedPixels = 0;
+  for (int y = 0; y < windowHeight; ++y) {
+    for (int x = 0; x < windowWidth; ++x) {
+      if (pixelAt(shortened, x, y).r > 0) {
+        ASSERT_TRUE(x >= 4 && x < 4 + 2 * 10 && y >= 2 && y < 2 + height / 2) << x << "," << y;
+        ++shortenedPixels;
+      }
+    }
+  }
+  EXPECT_GT(shortenedPixels, 0);
+
   // The font outlives a reset of the device around its lost and reset calls.
   ASSERT_EQ(font->onLostDevice(), okResult);
   ASSERT_EQ(device_->reset(params_), okResult);

@@ -1,5 +1,7 @@
 #include "gl_font.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,8 +110,10 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
   if (text == nullptr) {
     return 0;
   }
-  const std::string line =
-      count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
+  // A count never reads beyond the text's terminating NUL.
+  const std::string line = count < 0
+                               ? std::string(text)
+                               : std::string(text, strnlen(text, static_cast<std::size_t>(count)));
   const std::int32_t tabWidth = tabStopChars * std::max(1, atlas_.averageCharWidth);
   std::vector<TextVertex> vertices;
   std::int32_t penX = rect.left;

@@ -20,7 +20,8 @@ class GlFont final : public Font {
   GlFont(const GlFont&) = delete;
   GlFont& operator=(const GlFont&) = delete;
 
-  // Honours tab expansion, line feeds and top-left placement; other format bits are ignored.
+  // Honours tab expansion, line feeds and top-left placement; other format bits are ignored and
+  // the text is not clipped to the rectangle.
   std::int32_t drawText(const char* text, std::int32_t count, Rect& rect, std::uint32_t format,
                         std::uint32_t color) override;
   HResult onLostDevice() override;
