@@ -28,6 +28,9 @@ std::uint16_t FakeWindowSystem::registerClass(const WindowClass& windowClass) {
 
 bool FakeWindowSystem::unregisterClass(const char* className, InstanceHandle) {
   unregisteredClasses.push_back(className);
+  if (onUnregister) {
+    onUnregister();
+  }
   return true;
 }
 

@@ -71,6 +71,8 @@ class FakeWindowSystem : public WindowSystem {
   std::uintptr_t systemMask = 0b1111;
   std::uint32_t systemVersion = 0x0A;  // major 10, minor 0
   std::int32_t dpiY = 96;
+  // Runs when the class is unregistered, before the call returns.
+  std::function<void()> onUnregister;
   // Runs on every waitMessage; a test queues what the user does while the window is inactive.
   std::function<void()> onWait;
   // A loop that waits this often without anything being queued fails the test instead of hanging.
