@@ -26,12 +26,15 @@ export WINEPREFIX="$root/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init
+  wineboot --init >/dev/null 2>&1 </dev/null
   wineserver --wait
 fi
-# One server for every Wine process of this run, instead of one starting per test.
+# One server for every Wine process of this run, instead of one starting per test. Its helper
+# processes start with the first program and live as long as the server: start them here, away
+# from the output pipes of the tests, which would otherwise stay open and never end.
 wineserver --persistent
 trap 'wineserver --kill || true' EXIT
+wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
 
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
