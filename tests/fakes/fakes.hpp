@@ -3,5 +3,6 @@
 
 #include "fakes/fake_clock.hpp"
 #include "fakes/fake_keyboard.hpp"
+
 #include "fakes/fake_graphics.hpp"
 #include "fakes/fake_window_system.hpp"
