@@ -120,12 +120,15 @@ int main(int argc, char** argv) {
     std::printf("no message box\n");
     return 1;
   }
-  // The box fills its controls while it is being shown; wait until they are there.
+  // The box exists, and fills its controls, before it is shown: wait until a person can see it.
   BoxContents contents;
-  while ((contents.text.empty() || contents.button == nullptr) && GetTickCount() < deadline) {
+  const auto ready = [&] {
+    return !contents.text.empty() && contents.button != nullptr && IsWindowVisible(box);
+  };
+  while (!ready() && GetTickCount() < deadline) {
     contents = BoxContents{};
     EnumChildWindows(box, collectContents, reinterpret_cast<LPARAM>(&contents));
-    if (contents.text.empty() || contents.button == nullptr) {
+    if (!ready()) {
       Sleep(100);
     }
   }

@@ -58,8 +58,16 @@ check_startup_failure() {
   [ "$main" = hidden ] || fail "$name: the main window should exist and stay hidden, it is $main"
   grep -q '^box visible: yes$' <<<"$report" || fail "$name: the box is not visible"
 
-  # shellcheck disable=SC2086  # the button line is "X Y"
-  xdotool mousemove $button click 1
+  # Click the button; should the click land before the box is drawn on the X screen, click again.
+  local attempt second
+  for attempt in 1 2 3 4 5; do
+    # shellcheck disable=SC2086  # the button line is "X Y"
+    xdotool mousemove $button click 1
+    for second in $(seq 1 40); do
+      kill -0 "$program" 2>/dev/null || break 2
+      sleep 0.25
+    done
+  done
   local code=0
   wait "$program" || code=$?
   [ "$code" -eq 1 ] || fail "$name: exit code $code, expected 1 (log: $(cat "$work/$name.log"))"
