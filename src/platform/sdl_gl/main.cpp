@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/platform.hpp"
 #include "gl_graphics_platform.hpp"
@@ -12,6 +13,14 @@
 #include "sdl_window_system.hpp"
 
 namespace {
+
+// SDL falls back to video drivers that show nothing to a person; for this program that is no
+// display at all.
+bool hasVisibleDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
 
 // The instance handle only has to be a distinct, non-empty value in this backend.
 char instanceTag;
@@ -23,6 +32,12 @@ int main(int, char**) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "Rollwisp cannot open a display: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (!hasVisibleDisplay()) {
+    std::fprintf(stderr, "Rollwisp cannot open a display: only SDL's %s video driver started\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_Quit();
     return 1;
   }
 

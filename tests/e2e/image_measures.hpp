@@ -1,0 +1,30 @@
+#pragma once
+// What the end-to-end tests read from screenshots: how much two shots differ, how colourful an
+// area is, how much of it the overlay's yellow text covers.
+
+#include <string>
+
+#include "x_display.hpp"
+
+namespace rollwisp::e2e {
+
+// A rectangle of an image, in the image's own pixels.
+struct Region {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Mean absolute difference per colour channel, 0 to 255.
+double meanDifference(const Image& a, const Image& b, const Region& region);
+// Mean of (max − min) over the channels of each pixel, 0 to 255; grey and white give 0.
+double meanSaturation(const Image& image, const Region& region);
+// Pixels that are clearly the overlay's yellow.
+int yellowPixels(const Image& image, const Region& region);
+// Pixels that are not black.
+int litPixels(const Image& image, const Region& region);
+// Writes a binary PPM, for a person to look at what a test saw.
+void savePpm(const Image& image, const std::string& path);
+
+}  // namespace rollwisp::e2e

@@ -1,0 +1,92 @@
+#include "program_run.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "wait_until.hpp"
+
+namespace rollwisp::e2e {
+
+ProgramRun::ProgramRun(const std::string& executable, const std::string& workingDirectory) {
+  char errorPath[] = "/tmp/rollwisp-stderr-XXXXXX";
+  const int errorFile = mkstemp(errorPath);
+  if (errorFile < 0) {
+    throw std::runtime_error("cannot create a file for the program's standard error");
+  }
+  errorPath_ = errorPath;
+  pid_ = fork();
+  if (pid_ < 0) {
+    throw std::runtime_error("fork failed");
+  }
+  if (pid_ == 0) {
+    dup2(errorFile, STDERR_FILENO);
+    if (chdir(workingDirectory.c_str()) != 0) {
+      _exit(126);
+    }
+    execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(errorFile);
+}
+
+ProgramRun::~ProgramRun() {
+  if (running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::remove(errorPath_.c_str());
+}
+
+bool ProgramRun::running() {
+  if (exitCode_) {
+    return false;
+  }
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) {
+    return true;
+  }
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+std::optional<int> ProgramRun::waitExit(std::chrono::milliseconds deadline) {
+  waitUntil([this] { return !running(); }, deadline);
+  return exitCode_;
+}
+
+std::string ProgramRun::standardError() const {
+  std::ifstream file(errorPath_);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+double ProgramRun::processorSeconds() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces; the fields after it are plain numbers.
+  const auto nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) {
+    return 0.0;
+  }
+  std::istringstream fields(stat.substr(nameEnd + 2));
+  std::string field;
+  // Fields 3 to 13 come before utime (14) and stime (15).
+  for (int index = 3; index <= 13; ++index) {
+    fields >> field;
+  }
+  long long userTicks = 0;
+  long long systemTicks = 0;
+  fields >> userTicks >> systemTicks;
+  return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace rollwisp::e2e

@@ -1,0 +1,379 @@
+// The real program on the X server, driven through key presses and judged by what a person
+// would see in screenshots: the window, driving, the command keys, full screen, an inactive
+// window that stops drawing, Escape, and a clear error for each broken content file.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "image_measures.hpp"
+#include "program_run.hpp"
+#include "wait_until.hpp"
+#include "x_display.hpp"
+
+namespace rollwisp::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// Long enough for a frame to see the key down even when software rendering is slow.
+constexpr milliseconds keyHold{400};
+const Placement windowed{480, 270, 960, 540};
+const Placement fullScreen{0, 0, 1920, 1080};
+// Areas of the 960 x 540 client: the overlay text in the top-left corner, left of the ball,
+// and the floor below the ball.
+constexpr Region textArea{0, 0, 330, 300};
+constexpr Region floorArea{0, 430, 960, 110};
+
+void pause(milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+enum class TextColour { overlayYellow, dark };
+
+// Reads the text in an image with tesseract: enlarged three times and reduced to black text on
+// white, so that neither the small font nor the scene behind the overlay confuse it.
+std::string readText(const Image& image, const Region& region, TextColour colour,
+                     const std::string& name) {
+  constexpr int scale = 3;
+  Image crop{region.width * scale, region.height * scale, {}};
+  for (int y = 0; y < crop.height; ++y) {
+    for (int x = 0; x < crop.width; ++x) {
+      const std::size_t at =
+          (static_cast<std::size_t>(region.y + y / scale) * image.width + region.x + x / scale) * 3;
+      const int r = image.rgb[at];
+      const int g = image.rgb[at + 1];
+      const int b = image.rgb[at + 2];
+      const bool text =
+          colour == TextColour::overlayYellow ? r > 150 && g > 150 && b < 110 : r + g + b < 300;
+      crop.rgb.insert(crop.rgb.end(), 3, text ? 0 : 255);
+    }
+  }
+  const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
+  savePpm(crop, path);
+  std::string text;
+  if (FILE* reader = popen(("tesseract " + path + " stdout --psm 6 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), reader) != nullptr) {
+      text += buffer;
+    }
+    pclose(reader);
+  }
+  return text;
+}
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(ROLLWISP_SCREENSHOT_DIR); }
+
+  // Starts the program and waits until its window is shown and has drawn the scene.
+  void start() {
+    ASSERT_TRUE(waitUntil([&] { return !x.findWindow("Rollwisp").has_value(); }))
+        << "a window of an earlier run is still there";
+    run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR);
+    std::optional<Window> found;
+    ASSERT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
+        << "no window; standard error: " << run->standardError();
+    window = *found;
+    ASSERT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }))
+        << "the overlay text never appeared";
+  }
+
+  Image shot() { return x.capture(*x.placement(window)); }
+
+  Image shot(const std::string& name) {
+    Image image = shot();
+    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
+    return image;
+  }
+
+  void press(KeySym key) {
+    x.keyDown(key);
+    pause(keyHold);
+    x.keyUp(key);
+    pause(keyHold);
+  }
+
+  // A shot taken once the floor has stopped changing between two shots (the spring camera
+  // settles after start-up and after driving).
+  Image steadyShot(const std::string& name) {
+    Image before = shot();
+    EXPECT_TRUE(waitUntil([&] {
+      pause(milliseconds(300));
+      Image after = shot();
+      const bool steady = meanDifference(before, after, floorArea) < 0.5;
+      before = std::move(after);
+      return steady;
+    }));
+    savePpm(before, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
+    return before;
+  }
+
+  // Presses Escape until the program has gone, as a person presses again when a slow frame
+  // missed the first press.
+  void expectExitOnEscape() {
+    ASSERT_TRUE(waitUntil([&] {
+      press(XK_Escape);
+      return !run->running();
+    })) << "the program did not end after Escape";
+    EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
+  }
+
+  XDisplay x;
+  std::unique_ptr<ProgramRun> run;
+  Window window = 0;
+};
+
+TEST_F(ProgramTest, WindowIsCentredAtHalfTheScreenAndEscapeExitsWithCodeZero) {
+  ASSERT_EQ(x.screenWidth(), 1920);
+  ASSERT_EQ(x.screenHeight(), 1080);
+  ASSERT_NO_FATAL_FAILURE(start());
+  EXPECT_EQ(x.placement(window), windowed);
+  const Image first = shot("started");
+  EXPECT_GT(meanSaturation(first, floorArea), 20.0) << "the coloured floor is not drawn";
+  expectExitOnEscape();
+  EXPECT_FALSE(x.findWindow("Rollwisp").has_value());
+}
+
+TEST_F(ProgramTest, DrivingKeysMoveTheSceneUnderTheCamera) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Image idle = steadyShot("idle");
+  EXPECT_LT(meanDifference(idle, shot(), floorArea), 0.5) << "the floor moves without keys";
+
+  x.keyDown(XK_w);
+  EXPECT_TRUE(waitUntil([&] { return meanDifference(idle, shot(), floorArea) > 5.0; }))
+      << "W held did not move the floor";
+  x.keyUp(XK_w);
+  const Image driven = steadyShot("after_w");
+
+  x.keyDown(XK_a);
+  EXPECT_TRUE(waitUntil([&] { return meanDifference(driven, shot(), floorArea) > 5.0; }))
+      << "A held did not turn the view";
+  x.keyUp(XK_a);
+  const Image turnedLeft = steadyShot("after_a");
+
+  x.keyDown(XK_d);
+  EXPECT_TRUE(waitUntil([&] { return meanDifference(turnedLeft, shot(), floorArea) > 5.0; }))
+      << "D held did not turn the view";
+  x.keyUp(XK_d);
+  expectExitOnEscape();
+}
+
+TEST_F(ProgramTest, CommandKeysChangeWhatIsShown) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Image textured = steadyShot("textured");
+  const double colourful = meanSaturation(textured, floorArea);
+  press(XK_t);
+  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+      << "T did not turn the floor grey-white";
+  shot("textures_off");
+  press(XK_t);
+  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) > colourful * 0.8; }))
+      << "a second T did not bring the colours back";
+
+  const int statusText = yellowPixels(shot(), textArea);
+  press(XK_h);
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
+      << "H did not show the help text";
+  shot("help");
+  press(XK_h);
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }));
+
+  EXPECT_NE(
+      readText(shot(), textArea, TextColour::overlayYellow, "status_text").find("Spring enabled"),
+      std::string::npos);
+  press(XK_space);
+  std::string status;
+  EXPECT_TRUE(waitUntil([&] {
+    status = readText(shot(), textArea, TextColour::overlayYellow, "status_text");
+    return status.find("Spring disabled") != std::string::npos;
+  })) << "Space did not disable the spring; the text reads: "
+      << status;
+  expectExitOnEscape();
+}
+
+TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const auto altEnter = [this] {
+    x.keyDown(XK_Alt_L);
+    pause(keyHold);
+    press(XK_Return);
+    x.keyUp(XK_Alt_L);
+  };
+  altEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == fullScreen; }));
+  EXPECT_TRUE(waitUntil([&] {
+    const Image screen = shot();
+    return yellowPixels(screen, textArea) > 200 &&
+           litPixels(screen, Region{0, 1000, 1920, 80}) > 100000;
+  })) << "the scene does not fill the screen";
+  shot("full_screen");
+
+  altEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == windowed; }));
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }));
+  shot("windowed_again");
+  expectExitOnEscape();
+}
+
+TEST_F(ProgramTest, InactiveWindowDrawsNothingAndUsesNoProcessor) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Window other = x.createWindow("Rollwisp test focus");
+  x.focus(other);
+  // Once inactive, the frame loop waits: shots stop changing even with W held.
+  Image before = shot();
+  ASSERT_TRUE(waitUntil([&] {
+    pause(milliseconds(500));
+    Image after = shot();
+    const bool still = meanDifference(before, after, Region{0, 0, 960, 540}) == 0.0;
+    before = std::move(after);
+    return still;
+  }));
+  x.keyDown(XK_w);
+  const double processorBefore = run->processorSeconds();
+  pause(milliseconds(2000));
+  const double processorUsed = run->processorSeconds() - processorBefore;
+  const Image held = shot("inactive_with_w");
+  x.keyUp(XK_w);
+  EXPECT_EQ(meanDifference(before, held, Region{0, 0, 960, 540}), 0.0);
+  EXPECT_LT(processorUsed, 0.1) << "processor seconds used in 2 s while inactive";
+
+  // Focus back: frames resume and W drives again.
+  x.focus(window);
+  x.keyDown(XK_w);
+  EXPECT_TRUE(waitUntil([&] { return meanDifference(held, shot(), floorArea) > 5.0; }));
+  x.keyUp(XK_w);
+  x.destroyWindow(other);
+  expectExitOnEscape();
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndFails) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  setenv("DISPLAY", ":4321", 1);
+  ProgramRun headless(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR);
+  setenv("DISPLAY", saved.c_str(), 1);
+  const std::optional<int> code = headless.waitExit(milliseconds(30000));
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(headless.standardError().find("cannot open a display"), std::string::npos)
+      << headless.standardError();
+}
+
+// A broken content file and the message that must name it.
+struct BrokenContent {
+  const char* file;
+  const char* damage;
+  const char* message;  // empty: the effect compiler's own text
+};
+
+void damage(const fs::path& file, const std::string& how) {
+  if (how == "missing") {
+    fs::remove(file);
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (how == "empty") {
+    bytes.clear();
+  } else if (how == "truncated") {
+    bytes.resize(bytes.size() / 2);
+  } else if (how == "corrupt") {
+    for (std::size_t i = 0; i < std::min<std::size_t>(128, bytes.size()); ++i) {
+      bytes[i] = static_cast<char>(0xA5 ^ i);
+    }
+  } else if (how == "syntax_error") {
+    bytes.insert(bytes.find(") {\n") + 4, "  this is not a statement\n");
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class BrokenContentTest : public testing::TestWithParam<BrokenContent> {};
+
+TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
+  const BrokenContent& broken = GetParam();
+  const fs::path folder =
+      fs::temp_directory_path() / ("rollwisp-content-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(ROLLWISP_SOURCE_DIR) / "Content", folder / "Content",
+           fs::copy_options::recursive);
+  damage(folder / "Content" / broken.file, broken.damage);
+
+  XDisplay x;
+  ProgramRun run(ROLLWISP_EXECUTABLE, folder.string());
+  std::optional<Window> box;
+  ASSERT_TRUE(waitUntil([&] { return (box = x.findWindow("Error")).has_value(); }))
+      << "no error box; standard error: " << run.standardError();
+  EXPECT_FALSE(x.findWindow("Rollwisp").has_value()) << "the main window was shown";
+  const Image boxShot = x.capture(*x.placement(*box));
+  const std::string boxText =
+      readText(boxShot, Region{0, 0, boxShot.width, boxShot.height}, TextColour::dark,
+               std::string("box_") + broken.damage + "_" + fs::path(broken.file).stem().string());
+  EXPECT_NE(boxText.find("Application initialization failed!"), std::string::npos) << boxText;
+
+  // Closes the box as a person does, pressing Return until it has gone.
+  EXPECT_TRUE(waitUntil([&] {
+    if (const std::optional<Window> open = x.findWindow("Error")) {
+      x.focus(*open);
+      x.keyDown(XK_Return);
+      pause(milliseconds(50));
+      x.keyUp(XK_Return);
+    }
+    return !run.running();
+  }));
+  const std::optional<int> code = run.waitExit(milliseconds(30000));
+  ASSERT_TRUE(code.has_value());
+  EXPECT_NE(*code, 0);
+  EXPECT_LT(*code, 128) << "the program crashed";
+
+  const std::string errors = run.standardError();
+  const std::string lead = "Application initialization failed!\n\n";
+  ASSERT_NE(errors.find(lead), std::string::npos) << errors;
+  const std::string message = errors.substr(errors.find(lead) + lead.size());
+  if (*broken.message != '\0') {
+    EXPECT_EQ(message, std::string(broken.message) + "\n");
+  } else {
+    EXPECT_GT(message.size(), 1u);
+    EXPECT_EQ(message.find("Failed to load shader"), std::string::npos) << message;
+  }
+  fs::remove_all(folder);
+}
+
+constexpr char ballTexture[] = "Failed to load texture: ball_decal_map.dds.";
+constexpr char floorTexture[] = "Failed to load texture: floor_decal_map.dds.";
+constexpr char ballMesh[] = "Failed to load mesh: ball.x.";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, BrokenContentTest,
+    testing::Values(BrokenContent{"Models/ball.x", "missing", ballMesh},
+                    BrokenContent{"Models/ball.x", "empty", ballMesh},
+                    BrokenContent{"Models/ball.x", "truncated", ballMesh},
+                    BrokenContent{"Models/ball.x", "corrupt", ballMesh},
+                    BrokenContent{"Textures/ball_decal_map.dds", "missing", ballTexture},
+                    BrokenContent{"Textures/ball_decal_map.dds", "empty", ballTexture},
+                    BrokenContent{"Textures/ball_decal_map.dds", "truncated", ballTexture},
+                    BrokenContent{"Textures/ball_decal_map.dds", "corrupt", ballTexture},
+                    BrokenContent{"Textures/floor_decal_map.dds", "missing", floorTexture},
+                    BrokenContent{"Textures/floor_decal_map.dds", "empty", floorTexture},
+                    BrokenContent{"Textures/floor_decal_map.dds", "truncated", floorTexture},
+                    BrokenContent{"Textures/floor_decal_map.dds", "corrupt", floorTexture},
+                    BrokenContent{"Shaders/blinn_phong.fx", "missing",
+                                  "Failed to load shader: blinn_phong.fx."},
+                    BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", ""}),
+    [](const testing::TestParamInfo<BrokenContent>& info) {
+      return fs::path(info.param.file).stem().string() + "_" +
+             fs::path(info.param.file).extension().string().substr(1) + "_" + info.param.damage;
+    });
+
+}  // namespace
+}  // namespace rollwisp::e2e

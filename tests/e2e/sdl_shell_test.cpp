@@ -1,0 +1,342 @@
+// The SDL window system and keyboard source on the real X server: the Win32 results that the
+// portable shell relies on.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/keysym.h>
+#include <sched.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "sdl_gl/sdl_keyboard.hpp"
+#include "sdl_gl/sdl_window_system.hpp"
+#include "wait_until.hpp"
+#include "x_display.hpp"
+
+namespace rollwisp::e2e {
+namespace {
+
+constexpr std::uint32_t mainStyle = 0x06CA0000u;
+constexpr std::uint32_t mainExStyle = 0x300u;
+constexpr char className[] = "D3D9WindowClass";
+
+sdl_gl::SdlWindowSystem* activeSystem = nullptr;
+std::vector<WindowMessage> received;
+
+// Records every message and behaves like the program's procedure where it matters here.
+std::intptr_t recordingProcedure(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                 std::intptr_t lParam) {
+  received.push_back(WindowMessage{window, message, wParam, lParam});
+  if (message == messageDestroy) {
+    activeSystem->postQuitMessage(0);
+    return 0;
+  }
+  return activeSystem->defaultWindowProcedure(window, message, wParam, lParam);
+}
+
+std::intptr_t sizeOf(int width, int height) {
+  return width | (height << 16);
+}
+
+class SdlShellTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    activeSystem = &system;
+    received.clear();
+    WindowClass windowClass;
+    windowClass.style = 0x23;
+    windowClass.procedure = recordingProcedure;
+    windowClass.className = className;
+    ASSERT_NE(system.registerClass(windowClass), 0);
+  }
+
+  // The main window as the shell creates it: half the screen, centred.
+  WindowHandle createCentredWindow() {
+    const WindowHandle window =
+        system.createWindow(mainExStyle, className, "Rollwisp", mainStyle, 0, 0, 0, 0, nullptr);
+    if (window == nullptr) {
+      return nullptr;
+    }
+    const int screenW = system.systemMetric(metricScreenWidth);
+    const int screenH = system.systemMetric(metricScreenHeight);
+    const int left = (screenW - screenW / 2) / 2;
+    const int top = (screenH - screenH / 2) / 2;
+    Rect rect{left, top, left + screenW / 2, top + screenH / 2};
+    system.adjustWindowRect(rect, mainStyle, false, mainExStyle);
+    system.moveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                      true);
+    return window;
+  }
+
+  // Pumps and dispatches until a message that matches has reached the procedure.
+  bool dispatchUntil(std::uint32_t message, std::uintptr_t wParam) {
+    return waitUntil([&] {
+      WindowMessage next;
+      while (system.peekMessage(next)) {
+        system.dispatchMessage(next);
+        if (next.message == message && next.wParam == wParam) {
+          return true;
+        }
+      }
+      return false;
+    });
+  }
+
+  Window xWindowOf(WindowHandle window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    EXPECT_TRUE(SDL_GetWindowWMInfo(reinterpret_cast<SDL_Window*>(window), &info));
+    return info.info.x11.window;
+  }
+
+  XDisplay x;
+  sdl_gl::SdlWindowSystem system;
+};
+
+TEST_F(SdlShellTest, PlacementAndSizeMessagesArriveBeforeTheCallsReturn) {
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  // A bare X server has no window manager, so no frame: the outer rectangle is the client's.
+  Rect frame{0, 0, 10, 10};
+  system.adjustWindowRect(frame, mainStyle, false, mainExStyle);
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.bottom, 10);
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back().message, messageSize);
+  EXPECT_EQ(received.back().lParam, sizeOf(960, 540));
+  Rect client;
+  ASSERT_TRUE(system.clientRect(window, client));
+  EXPECT_EQ(client.right, 960);
+  EXPECT_EQ(client.bottom, 540);
+
+  system.showWindow(window, showNormal);
+  const Window xWindow = xWindowOf(window);
+  EXPECT_TRUE(waitUntil([&] {
+    return x.placement(xWindow) == Placement{480, 270, 960, 540};
+  })) << "window at "
+      << x.placement(xWindow)->x << "," << x.placement(xWindow)->y;
+}
+
+TEST_F(SdlShellTest, FullScreenStylesCoverTheScreenAndRestoreTheWindow) {
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  system.showWindow(window, showNormal);
+  const Window xWindow = xWindowOf(window);
+
+  const std::int32_t savedExStyle = system.getWindowLong(window, windowLongExStyle);
+  const std::int32_t savedStyle = system.getWindowLong(window, windowLongStyle);
+  Rect saved;
+  ASSERT_TRUE(system.windowRect(window, saved));
+  EXPECT_EQ(savedStyle, static_cast<std::int32_t>(mainStyle));
+  EXPECT_EQ(system.setWindowLong(window, windowLongExStyle, 0),
+            static_cast<std::int32_t>(mainExStyle));
+  system.setWindowLong(window, windowLongStyle, static_cast<std::int32_t>(stylePopup));
+  system.setWindowPos(window, insertTopmost, 0, 0, 0, 0, 0x63);
+  system.setWindowPos(window, insertTopmost, 0, 0, 1920, 1080, positionShowWindow);
+  EXPECT_EQ(received.back().message, messageSize);
+  EXPECT_EQ(received.back().lParam, sizeOf(1920, 1080));
+  EXPECT_TRUE(waitUntil([&] { return x.placement(xWindow) == Placement{0, 0, 1920, 1080}; }));
+
+  system.setWindowLong(window, windowLongExStyle, savedExStyle);
+  system.setWindowLong(window, windowLongStyle, savedStyle);
+  system.setWindowPos(window, insertNoTopmost, 0, 0, 0, 0, 0x63);
+  system.setWindowPos(window, insertNoTopmost, saved.left, saved.top, saved.right - saved.left,
+                      saved.bottom - saved.top, positionShowWindow);
+  EXPECT_EQ(received.back().lParam, sizeOf(960, 540));
+  EXPECT_TRUE(waitUntil([&] { return x.placement(xWindow) == Placement{480, 270, 960, 540}; }));
+  Rect restored;
+  ASSERT_TRUE(system.windowRect(window, restored));
+  EXPECT_EQ(restored.left, saved.left);
+  EXPECT_EQ(restored.top, saved.top);
+  EXPECT_EQ(restored.right, saved.right);
+  EXPECT_EQ(restored.bottom, saved.bottom);
+}
+
+TEST_F(SdlShellTest, FocusDrivesActivationAndTheKeyboardDevice) {
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  system.showWindow(window, showNormal);
+  ASSERT_TRUE(dispatchUntil(messageActivate, activeActive));
+
+  sdl_gl::SdlKeyboardSource source(nullptr);
+  std::unique_ptr<InputSystem> input;
+  ASSERT_EQ(source.createInput(nullptr, directInputVersion, input), okResult);
+  std::unique_ptr<KeyboardDevice> device;
+  ASSERT_EQ(input->createKeyboard(device), okResult);
+  ASSERT_EQ(source.foregroundWindow(), window);
+  ASSERT_EQ(device->setDataFormat(), okResult);
+  ASSERT_EQ(device->setCooperativeLevel(window, cooperativeNonExclusive | cooperativeForeground),
+            okResult);
+  ASSERT_EQ(device->acquire(), okResult);
+
+  std::uint8_t state[256];
+  const auto wDown = [&] {
+    WindowMessage next;
+    while (system.peekMessage(next)) {
+      system.dispatchMessage(next);
+    }
+    return device->getDeviceState(256, state) == okResult && state[0x11] == 0x80;
+  };
+  x.keyDown(XK_w);
+  EXPECT_TRUE(waitUntil(wDown));
+  x.keyUp(XK_w);
+  EXPECT_TRUE(waitUntil([&] { return !wDown(); }));
+
+  const Window other = x.createWindow("Rollwisp test focus");
+  x.focus(other);
+  EXPECT_TRUE(dispatchUntil(messageActivate, activeInactive));
+  EXPECT_EQ(device->getDeviceState(256, state), inputLost);
+  EXPECT_EQ(device->acquire(), notAcquired);
+  EXPECT_EQ(device->getDeviceState(256, state), notAcquired);
+
+  x.focus(xWindowOf(window));
+  EXPECT_TRUE(dispatchUntil(messageActivate, activeActive));
+  EXPECT_EQ(device->acquire(), okResult);
+  EXPECT_EQ(device->getDeviceState(256, state), okResult);
+  x.destroyWindow(other);
+}
+
+// The keys the program reads, by X key symbol, and the key codes they must arrive as.
+struct KeyCase {
+  KeySym key;
+  std::uint8_t code;
+};
+
+TEST_F(SdlShellTest, EveryKeyThatTheProgramReadsArrivesAtItsKeyCode) {
+  const KeyCase cases[] = {
+      {XK_Escape, 0x01},      {XK_minus, 0x0C},    {XK_equal, 0x0D},  {XK_w, 0x11},
+      {XK_t, 0x14},           {XK_Return, 0x1C},   {XK_a, 0x1E},      {XK_s, 0x1F},
+      {XK_d, 0x20},           {XK_h, 0x23},        {XK_Alt_L, 0x38},  {XK_space, 0x39},
+      {XK_KP_Subtract, 0x4A}, {XK_KP_Add, 0x4E},   {XK_Alt_R, 0xB8},  {XK_Up, 0xC8},
+      {XK_Left, 0xCB},        {XK_Right, 0xCD},    {XK_Down, 0xD0},   {XK_F1, 0x3B},
+      {XK_Control_L, 0x1D},   {XK_KP_Enter, 0x9C}, {XK_Delete, 0xD3}, {XK_1, 0x02},
+  };
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  system.showWindow(window, showNormal);
+  ASSERT_TRUE(dispatchUntil(messageActivate, activeActive));
+  sdl_gl::SdlKeyboardSource source(nullptr);
+  std::unique_ptr<InputSystem> input;
+  std::unique_ptr<KeyboardDevice> device;
+  ASSERT_EQ(source.createInput(nullptr, directInputVersion, input), okResult);
+  ASSERT_EQ(input->createKeyboard(device), okResult);
+  device->setDataFormat();
+  device->setCooperativeLevel(window, cooperativeNonExclusive | cooperativeForeground);
+  ASSERT_EQ(device->acquire(), okResult);
+
+  std::uint8_t state[256];
+  const auto readState = [&] {
+    WindowMessage next;
+    while (system.peekMessage(next)) {
+      system.dispatchMessage(next);
+    }
+    return device->getDeviceState(256, state) == okResult;
+  };
+  for (const KeyCase& keyCase : cases) {
+    x.keyDown(keyCase.key);
+    EXPECT_TRUE(waitUntil([&] { return readState() && state[keyCase.code] == 0x80; }))
+        << "keysym " << keyCase.key << " did not arrive at code " << int{keyCase.code};
+    int downCount = 0;
+    for (const std::uint8_t byte : state) {
+      downCount += byte == 0x80 ? 1 : 0;
+    }
+    EXPECT_EQ(downCount, 1) << "keysym " << keyCase.key;
+    x.keyUp(keyCase.key);
+    EXPECT_TRUE(waitUntil([&] { return readState() && state[keyCase.code] == 0; }));
+  }
+}
+
+TEST_F(SdlShellTest, ClosingDestroysTheWindowAndEndsTheLoopWithCodeZero) {
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  system.showWindow(window, showNormal);
+  const Window xWindow = xWindowOf(window);
+  ASSERT_TRUE(waitUntil([&] { return x.findWindow("Rollwisp").has_value(); }));
+
+  ASSERT_TRUE(system.postMessage(window, messageClose, 0, 0));
+  bool quit = false;
+  std::uintptr_t exitCode = 99;
+  ASSERT_TRUE(waitUntil([&] {
+    WindowMessage next;
+    while (!quit && system.peekMessage(next)) {
+      if (next.message == messageQuit) {
+        quit = true;
+        exitCode = next.wParam;
+      } else {
+        system.dispatchMessage(next);
+      }
+    }
+    return quit;
+  }));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(std::any_of(received.begin(), received.end(),
+                          [](const WindowMessage& m) { return m.message == messageDestroy; }));
+  EXPECT_TRUE(waitUntil([&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(x.get(), xWindow, &attributes) != 0 &&
+           attributes.map_state != IsViewable;
+  }));
+  // A destroyed window takes no more messages.
+  EXPECT_FALSE(system.postMessage(window, messageClose, 0, 0));
+}
+
+TEST_F(SdlShellTest, ErrorBoxShowsTheTextAndWritesItToStandardError) {
+  std::atomic<bool> returned{false};
+  std::thread person([&returned] {
+    XDisplay hands;
+    // Presses Return on the box until it has gone, as a person would press again.
+    waitUntil([&] {
+      if (const std::optional<Window> box = hands.findWindow("Error")) {
+        hands.focus(*box);
+        hands.tap(XK_Return);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      return returned.load();
+    });
+  });
+  testing::internal::CaptureStderr();
+  const int result =
+      system.messageBox(nullptr, "Direct3D initialization failed!", "Error", messageBoxIconError);
+  returned = true;
+  const std::string errorOutput = testing::internal::GetCapturedStderr();
+  person.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(errorOutput, "Direct3D initialization failed!\n");
+}
+
+TEST_F(SdlShellTest, ProcessServicesReportWithoutPinning) {
+  std::uintptr_t processMask = 0;
+  std::uintptr_t systemMask = 0;
+  ASSERT_TRUE(system.processAffinityMask(processMask, systemMask));
+  EXPECT_NE(processMask, 0u);
+  EXPECT_EQ(processMask & ~systemMask, 0u);
+
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+  system.setThreadAffinityMask(processMask & (~processMask + 1));
+  cpu_set_t after;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(after), &after), 0);
+  EXPECT_TRUE(CPU_EQUAL(&before, &after));
+
+  EXPECT_EQ(system.version() & 0xFFFFu, 0x0106u);
+  EXPECT_GT(system.screenDpiY(), 0);
+}
+
+TEST_F(SdlShellTest, UnknownClassCreatesNoWindow) {
+  EXPECT_EQ(
+      system.createWindow(mainExStyle, "NoSuchClass", "Rollwisp", mainStyle, 0, 0, 0, 0, nullptr),
+      nullptr);
+  EXPECT_TRUE(system.unregisterClass(className, nullptr));
+  EXPECT_EQ(system.createWindow(mainExStyle, className, "Rollwisp", mainStyle, 0, 0, 0, 0, nullptr),
+            nullptr);
+}
+
+}  // namespace
+}  // namespace rollwisp::e2e
