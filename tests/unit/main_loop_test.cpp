@@ -151,6 +151,8 @@ TEST_F(MainLoopTest, InactiveWindowWaitsWithoutMeasuringSteppingOrDrawing) {
       windows.postMessage(mainWindow, 0x000F, 0, 0);  // a paint: still inactive
     }
   };
+  // A loop that stepped an inactive pass would end there instead of waiting.
+  closeAfterPasses(1);
   EXPECT_EQ(runMessageLoop(), 0);
   EXPECT_EQ(windows.waits, 3);
   EXPECT_EQ(clock.counterReads, 0);
@@ -227,6 +229,9 @@ TEST_F(MainLoopTest, ScriptedSessionRunsToEscapeAndReleasesEverything) {
       windows.postMessage(mainWindow, messageActivate, activeInactive, 0);
     } else if (passes == 9) {
       keyboard.press(keyEscape);
+    } else if (passes == 50) {
+      // Escape was missed: end the session so that the checks below report it.
+      windows.postMessage(mainWindow, messageClose, 0, 0);
     }
   };
   windows.onWait = [&] {
