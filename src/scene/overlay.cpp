@@ -1,6 +1,7 @@
 #include "scene/overlay.hpp"
 
 #include <cstdint>
+#include <iomanip>
 #include <sstream>
 
 #include "app/command_keys.hpp"
@@ -53,8 +54,7 @@ void writeStatus(std::ostringstream& text) {
 std::string overlayText() {
   std::ostringstream text;
   // Constants always with two decimals; integers are unaffected.
-  text.setf(std::ios::fixed, std::ios::floatfield);
-  text.precision(2);
+  text << std::fixed << std::setprecision(2);
   if (showHelp) {
     writeHelp(text);
   } else {
