@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_keys.hpp"
 #include "app/main_loop.hpp"
 #include "app/platform.hpp"
 #include "motion/rolling_body.hpp"
@@ -192,6 +193,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceCheck{"NotResetThenReset", deviceNotReset, okResult, true, true},
                     DeviceCheck{"NotResetAndResetFails", deviceNotReset, deviceLost, true, false}),
     [](const testing::TestParamInfo<DeviceCheck>& info) { return info.param.name; });
+
+TEST_F(MainLoopTest, FrameStepPollsThenCommandsCountsAndDrives) {
+  createWindowAndDevice();
+  loadContent();
+  keyboard.press(keyH);
+  keyboard.press(keyW);
+  const float startZ = ball.position.z;
+  stepFrame(0.6f);
+  // The press acts in the frame it is first seen, and the held key rolls the ball.
+  EXPECT_TRUE(showHelp);
+  EXPECT_GT(ball.position.z, startZ);
+  EXPECT_EQ(framesPerSecond, 0);
+  stepFrame(0.6f);
+  EXPECT_TRUE(showHelp);
+  // The second frame took the count past a second: one frame was counted before it.
+  EXPECT_EQ(framesPerSecond, 1);
+}
 
 TEST_F(MainLoopTest, QuitMessageEndsTheLoopUndispatched) {
   startProgram();
