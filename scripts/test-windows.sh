@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DROLLWISP_WERROR=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON
 cmake --build "$build" -j "$jobs"
 
 tests/wine/check_effect_hlsl.sh src/platform/win32_d3d9/blinn_phong.fx
