@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows side of the tests, on this Linux machine: cross-compiles the Windows package and the
-# portable unit tests with mingw-w64 and warnings as errors, checks the HLSL effect's shader
-# functions with glslang, runs the unit tests and the backend test under Wine, and runs the Wine
-# smoke test of the package. Needs DISPLAY set to a running X server (scripts/test.sh has one).
+# portable unit tests with mingw-w64 and warnings as errors, checks that the program needs only
+# system DLLs, checks the HLSL effect's shader functions with glslang, runs the unit tests and the
+# backend test under Wine, and runs the Wine smoke test of the package. Needs DISPLAY set to a
+# running X server (scripts/test.sh has one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,6 +18,16 @@ fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON
 cmake --build "$build" -j "$jobs"
+
+# The package needs nothing beyond the system's DLLs and the DirectX runtime.
+imports=$(x86_64-w64-mingw32-objdump -p "$build/rollwisp-windows/rollwisp.exe" |
+  sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort)
+unexpected=$(grep -vxE 'd3d9\.dll|d3dx9_43\.dll|dinput8\.dll|gdi32\.dll|kernel32\.dll|msvcrt\.dll|user32\.dll' \
+  <<<"$imports" || true)
+if [ -n "$unexpected" ]; then
+  echo "FAIL: rollwisp.exe needs DLLs that Windows does not ship: $unexpected" >&2
+  exit 1
+fi
 
 tests/wine/check_effect_hlsl.sh src/platform/win32_d3d9/blinn_phong.fx
 
