@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32_d3d9/d3d9_graphics_platform.hpp"
+#include "platform/win32_d3d9/d3d9_resources.hpp"
 #include "platform/win32_d3d9/dinput_keyboard.hpp"
 #include "platform/win32_d3d9/win32_clock.hpp"
 #include "platform/win32_d3d9/win32_window_system.hpp"
@@ -240,6 +241,13 @@ TEST_F(BackendTest, DeviceAndContentObjectsWorkThroughTheWrappers) {
   EXPECT_GE(locked.pitch, 8);
   std::memset(locked.bits, 0xFF, static_cast<std::size_t>(locked.pitch) * 2);
   EXPECT_FALSE(failed(surface->unlockRect()));
+
+  // The wrapper holds exactly one reference and gives it back once.
+  IDirect3DTexture9* whiteInterface = d3dTexture(white.get());
+  whiteInterface->AddRef();
+  surface.reset();
+  white.reset();
+  EXPECT_EQ(whiteInterface->Release(), 0u);
 
   std::unique_ptr<Texture> ball;
   EXPECT_FALSE(failed(device->createTextureFromFile("Content/Textures/ball_decal_map.dds", ball)));
