@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds Rollwisp (Release) into build/ and runs it from the repository root, where Content/ is.
+# Without a display (DISPLAY unset, or its X server does not answer) it says so, starts a virtual
+# display, drives the ball for a few seconds with scripted key presses, saves screenshots under
+# screenshots/, presses Escape and exits with the program's exit code.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)" --target rollwisp
+program=build/src/platform/sdl_gl/rollwisp
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$program"
+fi
+
+echo "No display answers (DISPLAY=${DISPLAY:-unset}): starting a virtual one and driving the ball"
+echo "with scripted key presses."
+source scripts/virtual-display.sh
+start_virtual_display
+trap stop_virtual_display EXIT
+
+"$program" &
+pid=$!
+
+window=""
+for _ in $(seq 1 600); do
+  window=$(xdotool search --name '^Rollwisp$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  echo "The Rollwisp window did not appear." >&2
+  set +e
+  wait "$pid"
+  exit $?
+fi
+
+mkdir -p screenshots
+shot=0
+screenshot() {
+  shot=$((shot + 1))
+  local file
+  file="screenshots/$(printf '%02d' "$shot")_$1.png"
+  import -window "$window" "$file"
+  echo "Saved $(pwd)/$file"
+}
+# Keys are held long enough for a frame rendered in software to see them.
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+  sleep 0.4
+}
+
+sleep 2
+screenshot start
+hold w 2
+screenshot driving
+xdotool keydown w
+hold d 1.2
+xdotool keyup w
+sleep 1
+screenshot turned
+hold h 0.4
+sleep 0.5
+screenshot help
+hold h 0.4
+hold t 0.4
+sleep 0.5
+screenshot textures_off
+hold t 0.4
+hold space 0.4
+xdotool keydown w
+sleep 1.5
+screenshot spring_disabled
+xdotool keyup w
+
+hold Escape 0.4
+set +e
+wait "$pid"
+code=$?
+echo "Rollwisp exited with code $code."
+exit "$code"
