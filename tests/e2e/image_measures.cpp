@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 namespace rollwisp::e2e {
 
@@ -22,8 +23,9 @@ void forEachPixel(const Image& image, const Region& region, Visit visit) {
 }  // namespace
 
 double meanDifference(const Image& a, const Image& b, const Region& region) {
+  // Shots of different sizes are not comparable: no threshold holds either way.
   if (a.width != b.width || a.height != b.height) {
-    return 255.0;
+    return std::numeric_limits<double>::quiet_NaN();
   }
   double sum = 0.0;
   long count = 0;

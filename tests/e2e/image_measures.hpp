@@ -16,7 +16,8 @@ struct Region {
   int height = 0;
 };
 
-// Mean absolute difference per colour channel, 0 to 255.
+// Mean absolute difference per colour channel, 0 to 255; not a number for shots of different
+// sizes.
 double meanDifference(const Image& a, const Image& b, const Region& region);
 // Mean of (max − min) over the channels of each pixel, 0 to 255; grey and white give 0.
 double meanSaturation(const Image& image, const Region& region);

@@ -20,12 +20,19 @@ int channel(unsigned long pixel, unsigned long mask) {
   return static_cast<int>((pixel & mask) >> shift);
 }
 
+// Windows of other programs come and go while the tests look at them; a request about one that
+// has just gone fails, and the caller sees the failure, instead of Xlib ending the process.
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open the X display named by DISPLAY");
   }
+  XSetErrorHandler(ignoreError);
 }
 
 XDisplay::~XDisplay() {
@@ -83,7 +90,10 @@ std::optional<Placement> XDisplay::placement(Window window) {
   int x = 0;
   int y = 0;
   Window child = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  if (XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child) ==
+      0) {
+    return std::nullopt;
+  }
   return Placement{x, y, attributes.width, attributes.height};
 }
 
