@@ -67,17 +67,25 @@ hold h 0.4
 sleep 0.5
 screenshot help
 hold h 0.4
-hold t 0.4
-sleep 0.5
-screenshot textures_off
-hold t 0.4
 hold space 0.4
 xdotool keydown w
 sleep 1.5
-screenshot spring_disabled
 xdotool keyup w
+screenshot spring_disabled
+hold t 0.4
+sleep 0.5
+screenshot textures_off
 
-hold Escape 0.4
+# Escape again while a slow frame may have missed the press; give up after a minute.
+for _ in $(seq 1 60); do
+  kill -0 "$pid" 2>/dev/null || break
+  hold Escape 0.4
+  sleep 0.6
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "Rollwisp did not end after Escape; stopping it." >&2
+  kill "$pid"
+fi
 set +e
 wait "$pid"
 code=$?
