@@ -257,6 +257,7 @@ TEST_F(ProgramTest, InactiveWindowDrawsNothingAndUsesNoProcessor) {
   x.keyUp(XK_w);
   EXPECT_EQ(meanDifference(before, held, Region{0, 0, 960, 540}), 0.0);
   EXPECT_LT(processorUsed, 0.1) << "processor seconds used in 2 s while inactive";
+  RecordProperty("inactiveProcessorMilliseconds", static_cast<int>(processorUsed * 1000));
 
   // Focus back: frames resume and W drives again.
   x.focus(window);
