@@ -1,5 +1,5 @@
 // The real program on the X server, driven through key presses and judged by what a person
-// would see in screenshots: the window, driving, the command keys, full screen, an inactive
+// would see in screenshots: the window, closing it, driving, the command keys, full screen, an
 // window that stops drawing, Escape, and a clear error for each broken content file.
 
 #include <gtest/gtest.h>
@@ -145,6 +145,14 @@ TEST_F(ProgramTest, WindowIsCentredAtHalfTheScreenAndEscapeExitsWithCodeZero) {
   EXPECT_GT(meanSaturation(first, floorArea), 20.0) << "the coloured floor is not drawn";
   expectExitOnEscape();
   EXPECT_FALSE(x.findWindow("Rollwisp").has_value());
+}
+
+TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  x.requestClose(window);
+  const std::optional<int> code = run->waitExit(milliseconds(30000));
+  ASSERT_TRUE(code.has_value()) << "the program did not end when its window was closed";
+  EXPECT_EQ(*code, 0) << run->standardError();
 }
 
 TEST_F(ProgramTest, DrivingKeysMoveTheSceneUnderTheCamera) {

@@ -51,6 +51,8 @@ class XDisplay {
   // Maps a small window of the test's own in the screen's top-left corner.
   Window createWindow(const std::string& title);
   void destroyWindow(Window window);
+  // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+  void requestClose(Window window);
   void focus(Window window);
   Window focusedWindow();
 
