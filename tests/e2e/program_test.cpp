@@ -1,6 +1,6 @@
 // The real program on the X server, driven through key presses and judged by what a person
 // would see in screenshots: the window, closing it, driving, the command keys, full screen, an
-// window that stops drawing, Escape, and a clear error for each broken content file.
+// inactive window that stops drawing, Escape, and a clear error for each broken content file.
 
 #include <gtest/gtest.h>
 
