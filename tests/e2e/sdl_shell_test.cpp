@@ -326,7 +326,10 @@ TEST_F(SdlShellTest, ProcessServicesReportWithoutPinning) {
   EXPECT_TRUE(CPU_EQUAL(&before, &after));
 
   EXPECT_EQ(system.version() & 0xFFFFu, 0x0106u);
-  EXPECT_GT(system.screenDpiY(), 0);
+  // SDL finds no physical size for Xvfb's screen, so the density is the Windows default.
+  float sdlDpi = 0.0f;
+  ASSERT_NE(SDL_GetDisplayDPI(0, nullptr, nullptr, &sdlDpi), 0);
+  EXPECT_EQ(system.screenDpiY(), 96);
 }
 
 TEST_F(SdlShellTest, UnknownClassCreatesNoWindow) {
