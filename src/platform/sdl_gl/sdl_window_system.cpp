@@ -340,8 +340,8 @@ bool SdlWindowSystem::processAffinityMask(std::uintptr_t& processMask, std::uint
 void SdlWindowSystem::setThreadAffinityMask(std::uintptr_t) {
   // Deliberately not pinned. Linux's monotonic clock needs no pinning, and pinning the main
   // thread before the OpenGL context exists confines Mesa's software rasterizer threads to one
-  // processor as well: a comparable scene at 960x540 with 4x multisampling ran at about 205
-  // frames per second unpinned and 36 pinned.
+  // processor as well: this scene at 960x540 with 4x multisampling ran at about 84 frames per
+  // second unpinned and 14 with the process on one processor (15-processor machine, llvmpipe).
 }
 
 std::uint32_t SdlWindowSystem::version() {
