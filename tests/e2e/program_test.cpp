@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "image_measures.hpp"
@@ -295,6 +296,11 @@ struct BrokenContent {
   const char* damage;
   const char* message;  // empty: the effect compiler's own text
 };
+
+// Test listings show the case, not the bytes of the record.
+void PrintTo(const BrokenContent& content, std::ostream* out) {
+  *out << content.file << " " << content.damage;
+}
 
 void damage(const fs::path& file, const std::string& how) {
   if (how == "missing") {
