@@ -6,27 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "motion_expectations.hpp"
+
 namespace rollwisp {
 namespace {
-
-constexpr float tolerance = 1e-5f;
-
-Vector3 transform(const Vector3& p, const Matrix4& m) {
-  return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
-          p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
-          p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
-}
-
-Quaternion turnAbout(const Vector3& axis, float degrees) {
-  Quaternion q;
-  return quaternionRotationAxis(q, axis, degrees * degreesToRadians);
-}
-
-void expectNear(const Vector3& actual, const Vector3& expected, float within = tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, within);
-  EXPECT_NEAR(actual.y, expected.y, within);
-  EXPECT_NEAR(actual.z, expected.z, within);
-}
 
 void expectMatrixNear(const Matrix4& actual, const Matrix4& expected, float within = tolerance) {
   for (int r = 0; r < 4; ++r) {
