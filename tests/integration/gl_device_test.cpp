@@ -14,6 +14,7 @@
 #include "sdl_gl/file_bytes.hpp"
 #include "sdl_gl/gl_api.hpp"
 #include "sdl_gl/gl_read_back.hpp"
+#include "sdl_gl/gl_texture.hpp"
 
 namespace rollwisp::sdl_gl {
 namespace {
@@ -172,6 +173,59 @@ TEST_F(GlDeviceTest, FailedResetLeavesTheDeviceAwaitingAnotherThatSucceeds) {
   ASSERT_EQ(device_->reset(params_), okResult);
   EXPECT_EQ(device_->testCooperativeLevel(), okResult);
   EXPECT_EQ(device_->present(), okResult);
+}
+
+// Only the top level is written through the surface, but distant surfaces sample the lower
+// levels: every level must hold the colour written, not undefined (black) texels.
+TEST_F(GlDeviceTest, TextureWrittenThroughItsSurfaceHoldsTheColourAtEveryLevel) {
+  struct Case {
+    std::uint32_t width, height, mipLevels;
+    GLint levels;
+  };
+  const Case cases[] = {{2, 2, 0, 2}, {4, 2, 0, 3}, {4, 4, 2, 2}, {2, 2, 1, 1}};
+  createDevice(multisampleNone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " mips " +
+                 std::to_string(c.mipLevels));
+    std::unique_ptr<Texture> texture;
+    ASSERT_EQ(device_->createTexture(c.width, c.height, c.mipLevels, 0, Format::x8r8g8b8,
+                                     Pool::managed, texture),
+              okResult);
+    std::unique_ptr<Surface> surface;
+    ASSERT_EQ(texture->getSurfaceLevel(0, surface), okResult);
+    LockedRect locked;
+    ASSERT_EQ(surface->lockRect(locked, 0), okResult);
+    // B, G, R, X as Direct3D lays out X8R8G8B8.
+    const std::uint8_t texel[4] = {0x40, 0x80, 0xC0, 0xFF};
+    for (std::uint32_t y = 0; y < c.height; ++y) {
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, texel, 4);
+      }
+    }
+    ASSERT_EQ(surface->unlockRect(), okResult);
+
+    glBindTexture(GL_TEXTURE_2D, dynamic_cast<GlTexture&>(*texture).name());
+    GLint maxLevel = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    ASSERT_EQ(maxLevel, c.levels - 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (GLint level = 0; level < c.levels; ++level) {
+      GLint width = 0;
+      GLint height = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+      ASSERT_EQ(width, std::max(1, static_cast<GLint>(c.width) >> level)) << "level " << level;
+      ASSERT_EQ(height, std::max(1, static_cast<GLint>(c.height) >> level)) << "level " << level;
+      std::vector<std::uint8_t> texels(static_cast<std::size_t>(width * height) * 4);
+      glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+      for (std::size_t i = 0; i < texels.size(); i += 4) {
+        ASSERT_EQ(std::memcmp(&texels[i], texel, 3), 0)
+            << "level " << level << " texel " << i / 4 << ": " << int{texels[i]} << ","
+            << int{texels[i + 1]} << "," << int{texels[i + 2]};
+      }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 }
 
 TEST_F(GlDeviceTest, BrokenContentFilesFailCleanly) {

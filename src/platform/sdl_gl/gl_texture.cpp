@@ -57,8 +57,8 @@ UploadFormat uploadFormatOf(DdsFormat format) {
 
 }  // namespace
 
-GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height)
-    : name_(name), width_(width), height_(height) {}
+GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount)
+    : name_(name), width_(width), height_(height), levelCount_(levelCount) {}
 
 GlTexture::~GlTexture() {
   glDeleteTextures(1, &name_);
@@ -96,6 +96,11 @@ HResult GlSurface::unlockRect() {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture_.width()),
                   static_cast<GLsizei>(texture_.height()), GL_BGRA, GL_UNSIGNED_BYTE,
                   texels_.data());
+  // Only the top level is ever written, yet minified sampling reads the lower ones: left
+  // undefined (black on Mesa), they would darken whatever the texture covers in the distance.
+  if (texture_.levelCount() > 1) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
   return okResult;
 }
 
@@ -120,7 +125,7 @@ std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t
     levelHeight = std::max(1u, levelHeight / 2);
   }
   applySampling(levelCount, maxAnisotropy);
-  return std::make_unique<GlTexture>(name, width, height);
+  return std::make_unique<GlTexture>(name, width, height, levelCount);
 }
 
 std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
@@ -162,7 +167,7 @@ std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
     glDeleteTextures(1, &name);
     return nullptr;
   }
-  return std::make_unique<GlTexture>(name, top.width, top.height);
+  return std::make_unique<GlTexture>(name, top.width, top.height, levelCount);
 }
 
 }  // namespace rollwisp::sdl_gl

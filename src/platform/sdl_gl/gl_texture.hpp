@@ -14,7 +14,7 @@ namespace rollwisp::sdl_gl {
 
 class GlTexture final : public Texture {
  public:
-  GlTexture(GLuint name, std::uint32_t width, std::uint32_t height);
+  GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount);
   ~GlTexture() override;
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;
@@ -24,14 +24,17 @@ class GlTexture final : public Texture {
   GLuint name() const { return name_; }
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
+  GLint levelCount() const { return levelCount_; }
 
  private:
   GLuint name_;
   std::uint32_t width_;
   std::uint32_t height_;
+  GLint levelCount_;
 };
 
-// The top level of a 32-bit texture, locked into a CPU copy that unlock uploads.
+// The top level of a 32-bit texture, locked into a CPU copy that unlock uploads; the lower
+// levels are then made again from it.
 class GlSurface final : public Surface {
  public:
   explicit GlSurface(GlTexture& texture);
