@@ -54,7 +54,7 @@ class PortableSceneTest : public ::testing::Test {
   std::unique_ptr<SdlWindowSystem> windows_;
 };
 
-TEST_F(PortableSceneTest, TexturesOffTurnsBallAndFloorGrey) {
+TEST_F(PortableSceneTest, TexturesOffTurnsBallAndFloorGreyAndOnAgainRestoresTheImage) {
   ASSERT_GE(msaaSamples, 2u);
   texturesOff = false;
   drawFrame();
@@ -103,6 +103,14 @@ TEST_F(PortableSceneTest, TexturesOffTurnsBallAndFloorGrey) {
     }
   }
   EXPECT_GT(yellow, 200u);
+
+  // Turned back on, nothing the white texture left bound or set shows in the image.
+  texturesOff = false;
+  drawFrame();
+  const ReadBackImage again = readBackPresented(*device);
+  ASSERT_EQ(again.width, textured.width);
+  ASSERT_EQ(again.height, textured.height);
+  EXPECT_TRUE(again.rgba == textured.rgba);
 }
 
 }  // namespace
