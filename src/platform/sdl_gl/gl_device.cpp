@@ -33,6 +33,19 @@ bool hasExtension(const char* name) {
   return false;
 }
 
+// Mesa's software rasterizers offer anisotropic filtering, but llvmpipe can spend seconds on a
+// single frame of the floor seen at a grazing angle with it (measured: frames stalled in about
+// one start in ten, none with it off), so on them the device reports none.
+bool anisotropicFilteringUsable() {
+  if (!hasExtension("GL_ARB_texture_filter_anisotropic") &&
+      !hasExtension("GL_EXT_texture_filter_anisotropic")) {
+    return false;
+  }
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer == nullptr || (std::strstr(renderer, "llvmpipe") == nullptr &&
+                                 std::strstr(renderer, "softpipe") == nullptr);
+}
+
 bool samePresentation(const PresentParameters& a, const PresentParameters& b) {
   return a.backBufferWidth == b.backBufferWidth && a.backBufferHeight == b.backBufferHeight &&
          a.backBufferFormat == b.backBufferFormat && a.backBufferCount == b.backBufferCount &&
@@ -101,8 +114,7 @@ GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParam
   if (hasExtension("GL_ARB_clip_control")) {
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   }
-  if (hasExtension("GL_ARB_texture_filter_anisotropic") ||
-      hasExtension("GL_EXT_texture_filter_anisotropic")) {
+  if (anisotropicFilteringUsable()) {
     anisotropic_ = true;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
   }
