@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "sdl_gl/gl_api.hpp"
 #include "sdl_gl/gl_read_back.hpp"
 #include "sdl_gl/gl_texture.hpp"
+#include "temporary_files.hpp"
 
 namespace rollwisp::sdl_gl {
 namespace {
@@ -46,21 +45,10 @@ class GlDeviceTest : public GlDeviceFixture {
   }
 
   std::string writeFile(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("rollwisp_gl_" + std::to_string(::getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary) << text;
-    written_.push_back(path);
-    return path.string();
+    return files_.write(name, text);
   }
 
-  void TearDown() override {
-    for (const auto& path : written_) {
-      std::filesystem::remove(path);
-    }
-    GlDeviceFixture::TearDown();
-  }
-
-  std::vector<std::filesystem::path> written_;
+  TemporaryFiles files_{"rollwisp_gl_"};
 };
 
 TEST_F(GlDeviceTest, ChosenMultisampleCountIsOneTheDriverSupportsForBothFormats) {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "sdl_gl/file_bytes.hpp"
+#include "temporary_files.hpp"
 
 namespace rollwisp::sdl_gl {
 namespace {
@@ -48,18 +47,10 @@ Mesh pair {
 class XMeshReaderTest : public ::testing::Test {
  protected:
   std::string writeFile(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("rollwisp_x_" + std::to_string(::getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary) << text;
-    written_.push_back(path);
-    return path.string();
+    return files_.write(name, text);
   }
-  void TearDown() override {
-    for (const auto& path : written_) {
-      std::filesystem::remove(path);
-    }
-  }
-  std::vector<std::filesystem::path> written_;
+
+  TemporaryFiles files_{"rollwisp_x_"};
 };
 
 TEST_F(XMeshReaderTest, KeepsTheFilesCoordinatesTextureCoordinatesAndWinding) {
