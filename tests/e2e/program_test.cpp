@@ -324,7 +324,10 @@ void damage(const fs::path& file, const std::string& how) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class BrokenContentTest : public testing::TestWithParam<BrokenContent> {};
+class BrokenContentTest : public testing::TestWithParam<BrokenContent> {
+ protected:
+  void SetUp() override { fs::create_directories(ROLLWISP_SCREENSHOT_DIR); }
+};
 
 TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   const BrokenContent& broken = GetParam();
@@ -342,13 +345,20 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   ASSERT_TRUE(waitUntil([&] { return (box = x.findWindow("Error")).has_value(); }))
       << "no error box; standard error: " << run.standardError();
   EXPECT_FALSE(x.findWindow("Rollwisp").has_value()) << "the main window was shown";
-  const std::optional<Placement> boxArea = x.placement(*box);
-  ASSERT_TRUE(boxArea.has_value());
-  const Image boxShot = x.capture(*boxArea);
-  const std::string boxText =
-      readText(boxShot, Region{0, 0, boxShot.width, boxShot.height}, TextColour::dark,
-               std::string("box_") + broken.damage + "_" + fs::path(broken.file).stem().string());
-  EXPECT_NE(boxText.find("Application initialization failed!"), std::string::npos) << boxText;
+  // The box may be mapped before it has painted its text: read it again until it shows.
+  std::string boxText;
+  EXPECT_TRUE(waitUntil([&] {
+    const std::optional<Placement> boxArea = x.placement(*box);
+    if (!boxArea) {
+      return false;
+    }
+    const Image boxShot = x.capture(*boxArea);
+    boxText =
+        readText(boxShot, Region{0, 0, boxShot.width, boxShot.height}, TextColour::dark,
+                 std::string("box_") + broken.damage + "_" + fs::path(broken.file).stem().string());
+    return boxText.find("Application initialization failed!") != std::string::npos;
+  })) << "the error box reads: "
+      << boxText;
 
   // Closes the box as a person does, pressing Return until it has gone.
   EXPECT_TRUE(waitUntil([&] {
