@@ -36,16 +36,26 @@ tests/wine/check_effect_hlsl.sh src/platform/win32_d3d9/blinn_phong.fx
 export WINEPREFIX="$root/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+wine_log="$root/$build/wine-setup.log"
+# Runs a Wine set-up step with its output in the log, which a failure prints.
+wine_step() {
+  if ! "$@" >>"$wine_log" 2>&1 </dev/null; then
+    echo "FAIL: '$*' failed; its output:" >&2
+    cat "$wine_log" >&2
+    exit 1
+  fi
+}
+: >"$wine_log"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init >/dev/null 2>&1 </dev/null
-  wineserver --wait
+  wine_step wineboot --init
+  wine_step wineserver --wait
 fi
 # One server for every Wine process of this run, instead of one starting per test. Its helper
 # processes start with the first program and live as long as the server: start them here, away
 # from the output pipes of the tests, which would otherwise stay open and never end.
-wineserver --persistent
+wine_step wineserver --persistent
 trap 'wineserver --kill || true' EXIT
-wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
+wine_step wine cmd.exe /c exit
 
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
