@@ -37,25 +37,33 @@ export WINEPREFIX="$root/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_log="$root/$build/wine-setup.log"
-# Runs a Wine set-up step with its output in the log, which a failure prints.
-wine_step() {
-  if ! "$@" >>"$wine_log" 2>&1 </dev/null; then
-    echo "FAIL: '$*' failed; its output:" >&2
+# Makes the prefix (once) and starts one server for every Wine process of this run, instead of
+# one starting per test. Its helper processes start with the first program and live as long as
+# the server: start them here, away from the output pipes of the tests, which would otherwise
+# stay open and never end. Returns non-zero with the failing step's output in the log.
+start_wine() {
+  : >"$wine_log"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >>"$wine_log" 2>&1 </dev/null || return 1
+    wineserver --wait >>"$wine_log" 2>&1 || return 1
+  fi
+  wineserver --persistent >>"$wine_log" 2>&1 || return 1
+  wine cmd.exe /c exit >>"$wine_log" 2>&1 </dev/null || return 1
+}
+trap 'wineserver --kill || true' EXIT
+# A prefix whose first start-up went wrong is made again once from scratch.
+if ! start_wine; then
+  echo "Wine did not start; making its prefix again. Its output:" >&2
+  cat "$wine_log" >&2
+  wineserver --kill || true
+  wineserver --wait || true
+  rm -rf "$WINEPREFIX"
+  if ! start_wine; then
+    echo "FAIL: Wine did not start. Its output:" >&2
     cat "$wine_log" >&2
     exit 1
   fi
-}
-: >"$wine_log"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wine_step wineboot --init
-  wine_step wineserver --wait
 fi
-# One server for every Wine process of this run, instead of one starting per test. Its helper
-# processes start with the first program and live as long as the server: start them here, away
-# from the output pipes of the tests, which would otherwise stay open and never end.
-wine_step wineserver --persistent
-trap 'wineserver --kill || true' EXIT
-wine_step wine cmd.exe /c exit
 
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
