@@ -1,6 +1,8 @@
 #include "effect_parser.hpp"
 
 #include <cctype>
+#include <cstddef>
+#include <string>
 #include <utility>
 
 namespace rollwisp::sdl_gl {
@@ -220,6 +222,18 @@ class Parser {
     throw ParseError{line, "expected true or false, found '" + value + "'"};
   }
 
+  // The value a setting's name stands for in table.
+  template <typename Value, std::size_t count>
+  static Value named(const std::pair<const char*, Value> (&table)[count], const std::string& name,
+                     int line, const char* kind) {
+    for (const auto& [candidate, value] : table) {
+      if (name == candidate) {
+        return value;
+      }
+    }
+    throw ParseError{line, "unknown " + std::string(kind) + " '" + name + "'"};
+  }
+
   static void setState(PassStates& states, const std::string& key, const std::string& value,
                        int line) {
     static const std::pair<const char*, DepthFunc> depthFuncs[] = {
@@ -236,22 +250,12 @@ class Parser {
         {"clockwise", CullMode::clockwise},
         {"counterClockwise", CullMode::counterClockwise}};
     if (key == "depthFunc") {
-      for (const auto& [name, func] : depthFuncs) {
-        if (value == name) {
-          states.depthFunc = func;
-          return;
-        }
-      }
-      throw ParseError{line, "unknown depth function '" + value + "'"};
+      states.depthFunc = named(depthFuncs, value, line, "depth function");
+      return;
     }
     if (key == "cull") {
-      for (const auto& [name, mode] : cullModes) {
-        if (value == name) {
-          states.cull = mode;
-          return;
-        }
-      }
-      throw ParseError{line, "unknown cull mode '" + value + "'"};
+      states.cull = named(cullModes, value, line, "cull mode");
+      return;
     }
     if (key == "depthWrite") {
       states.depthWrite = boolean(value, line);
