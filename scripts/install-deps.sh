@@ -7,8 +7,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libassimp-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
-  g++-mingw-w64-x86-64 mingw-w64-tools wine64 glslang-tools
+  # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
+  # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
+  g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format
 )
 

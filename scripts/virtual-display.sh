@@ -1,25 +1,34 @@
-# Sourced: start_virtual_display starts Xvfb with a 1920x1080 screen on a free display number
-# and exports DISPLAY; stop_virtual_display ends it.
+# Sourced: start_virtual_display starts Xvfb with a 1920x1080 screen and exports DISPLAY;
+# stop_virtual_display ends it.
+#
+# The server picks a free display number itself (-displayfd) and writes it to a pipe: lock files
+# in /tmp do not see X servers whose sockets live elsewhere, so guessing from them can land on a
+# number another server already serves. -noreset keeps the server up when its last client
+# disconnects; otherwise a connection opened at that moment fails.
 
 start_virtual_display() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
-    Xvfb ":${n}" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    ROLLWISP_XVFB_PID=$!
-    export DISPLAY=":${n}"
-    local i
-    for i in $(seq 1 100); do
-      if xdpyinfo >/dev/null 2>&1; then
-        return 0
-      fi
-      if ! kill -0 "$ROLLWISP_XVFB_PID" 2>/dev/null; then
-        break
-      fi
-      sleep 0.1
-    done
+  local fifo
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/rollwisp-displayfd.XXXXXX")
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  ROLLWISP_XVFB_PID=$!
+  local number=""
+  # The server writes the number once it listens; a server that dies closes the pipe empty.
+  read -r -t 30 number <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ] || ! kill -0 "$ROLLWISP_XVFB_PID" 2>/dev/null; then
+    echo "could not start Xvfb" >&2
+    stop_virtual_display
+    return 1
+  fi
+  export DISPLAY=":${number}"
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
   done
-  echo "could not start Xvfb" >&2
+  echo "Xvfb on ${DISPLAY} does not answer" >&2
+  stop_virtual_display
   return 1
 }
 

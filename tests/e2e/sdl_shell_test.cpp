@@ -289,8 +289,10 @@ TEST_F(SdlShellTest, ClosingDestroysTheWindowAndEndsTheLoopWithCodeZero) {
 
 TEST_F(SdlShellTest, ErrorBoxShowsTheTextAndWritesItToStandardError) {
   std::atomic<bool> returned{false};
-  std::thread person([&returned] {
-    XDisplay hands;
+  // Opened here, before the box: SDL forks a child to show it, and a fork while the helper
+  // thread sits inside XOpenDisplay leaves Xlib's global lock held in the child forever.
+  XDisplay hands;
+  std::thread person([&returned, &hands] {
     // Presses Return on the box until it has gone, as a person would press again.
     waitUntil([&] {
       if (const std::optional<Window> box = hands.findWindow("Error")) {
