@@ -3,7 +3,6 @@
 // far plane are measures of the world (base/world.hpp).
 
 #include "base/math.hpp"
-#include "base/world.hpp"
 
 namespace rollwisp {
 
