@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "fakes/fakes.hpp"
 #include "input/key_input.hpp"
 #include "motion/ball_driving.hpp"
 #include "motion/rolling_body.hpp"
-#include "scene/content.hpp"
 
 namespace rollwisp {
 namespace {

@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "app/display_mode.hpp"
-#include "app/main_window.hpp"
+#include "base/window_state.hpp"
 #include "camera/chase_camera.hpp"
 #include "input/key_input.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
-
-bool showHelp = false;
-bool texturesOff = false;
 
 namespace {
 
@@ -59,11 +57,6 @@ void handleCommandKeys() {
     }
     setSpringConstant(k);
   }
-}
-
-void resetCommandKeysState() {
-  showHelp = false;
-  texturesOff = false;
 }
 
 }  // namespace rollwisp

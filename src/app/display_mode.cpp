@@ -1,8 +1,8 @@
 #include "app/display_mode.hpp"
 
 #include "app/main_window.hpp"
-#include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
+#include "scene/lens.hpp"
 
 namespace rollwisp {
 
@@ -11,9 +11,6 @@ std::int32_t savedExStyle = 0;
 Rect savedWindowRect;
 
 namespace {
-
-constexpr float lensFieldOfViewDegrees = 80.0f;
-constexpr float lensNearPlane = 1.0f;
 
 // Apply the new frame styles (and the topmost order) without moving or sizing.
 constexpr std::uint32_t restyleFlags =
@@ -68,11 +65,7 @@ void switchDisplayMode() {
 
   // A failed reset leaves the device awaiting one; the main loop retries it every pass.
   recoverDevice();
-  fitLensToClient();
-}
-
-void fitLensToClient() {
-  camera.setLens(lensFieldOfViewDegrees, clientAspect(), lensNearPlane);
+  fitLensToClient(clientWidth, clientHeight);
 }
 
 void resetDisplayModeState() {

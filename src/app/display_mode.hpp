@@ -1,10 +1,9 @@
 #pragma once
-// Switching between the window and exclusive full screen, and the lens that each client size
-// gets.
+// Switching between the window and exclusive full screen.
 
 #include <cstdint>
 
-#include "app/window_system.hpp"
+#include "base/window_system.hpp"
 
 namespace rollwisp {
 
@@ -16,9 +15,6 @@ extern Rect savedWindowRect;
 // Toggles fullScreen, reshapes the window, resets the device into the new presentation and
 // fits the lens to the new client size.
 void switchDisplayMode();
-
-// The camera's lens for the current client size: 80 degrees across, near plane 1.
-void fitLensToClient();
 
 // Back to the state at program start (tests).
 void resetDisplayModeState();

@@ -2,26 +2,9 @@
 
 namespace rollwisp {
 
-WindowHandle mainWindow = nullptr;
-std::int32_t clientWidth = 0;
-std::int32_t clientHeight = 0;
 bool appActive = false;
 bool fullScreen = false;
 WindowClass mainWindowClass;
-
-namespace {
-
-WindowSystem* windows = nullptr;
-
-}  // namespace
-
-void setWindowSystem(WindowSystem* system) {
-  windows = system;
-}
-
-WindowSystem& windowSystem() {
-  return *windows;
-}
 
 WindowClass describeWindowClass(InstanceHandle instance) {
   WindowClass record;
@@ -38,26 +21,27 @@ WindowClass describeWindowClass(InstanceHandle instance) {
 }
 
 WindowHandle createMainWindow(const WindowClass& windowClass) {
-  const WindowHandle window = windows->createWindow(windowExStyle, windowClassName, windowTitle,
-                                                    windowStyle, 0, 0, 0, 0, windowClass.instance);
+  WindowSystem& windows = windowSystem();
+  const WindowHandle window = windows.createWindow(windowExStyle, windowClassName, windowTitle,
+                                                   windowStyle, 0, 0, 0, 0, windowClass.instance);
   if (window == nullptr) {
     return nullptr;
   }
 
-  const std::int32_t screenW = windows->systemMetric(metricScreenWidth);
-  const std::int32_t screenH = windows->systemMetric(metricScreenHeight);
+  const std::int32_t screenW = windows.systemMetric(metricScreenWidth);
+  const std::int32_t screenH = windows.systemMetric(metricScreenHeight);
   const std::int32_t halfW = screenW / 2;
   const std::int32_t halfH = screenH / 2;
   const std::int32_t left = (screenW - halfW) / 2;
   const std::int32_t top = (screenH - halfH) / 2;
 
   Rect rect{left, top, left + halfW, top + halfH};
-  windows->adjustWindowRect(rect, windowStyle, false, windowExStyle);
-  windows->moveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                      true);
+  windows.adjustWindowRect(rect, windowStyle, false, windowExStyle);
+  windows.moveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     true);
 
   Rect client;
-  windows->clientRect(window, client);
+  windows.clientRect(window, client);
   clientWidth = client.right - client.left;
   clientHeight = client.bottom - client.top;
   return window;
@@ -65,9 +49,10 @@ WindowHandle createMainWindow(const WindowClass& windowClass) {
 
 std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam) {
+  WindowSystem& windows = windowSystem();
   switch (message) {
     case messageDestroy:
-      windows->postQuitMessage(0);
+      windows.postQuitMessage(0);
       return 0;
     case messageSize: {
       const auto packed = static_cast<std::uintptr_t>(lParam);
@@ -81,7 +66,7 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
       if (wParam == activeInactive) {
         // An exclusive full-screen window must get out of the way of the one taking over.
         if (fullScreen) {
-          windows->showWindow(window, showMinimize);
+          windows.showWindow(window, showMinimize);
         }
         appActive = false;
       } else if (wParam == activeActive || wParam == activeClickActive) {
@@ -91,34 +76,27 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
     default:
       break;
   }
-  return windows->defaultWindowProcedure(window, message, wParam, lParam);
+  return windows.defaultWindowProcedure(window, message, wParam, lParam);
 }
 
 void pinToOneProcessor() {
+  WindowSystem& windows = windowSystem();
   std::uintptr_t processMask = 0;
   std::uintptr_t systemMask = 0;
-  if (!windows->processAffinityMask(processMask, systemMask)) {
+  if (!windows.processAffinityMask(processMask, systemMask)) {
     return;
   }
   if (processMask != 0) {
     // The lowest set bit: mask AND its two's-complement negation.
     const std::uintptr_t lowestBit = processMask & (~processMask + 1u);
-    windows->setThreadAffinityMask(lowestBit);
+    windows.setThreadAffinityMask(lowestBit);
   }
 }
 
-float clientAspect() {
-  return static_cast<float>(static_cast<double>(clientWidth) / static_cast<double>(clientHeight));
-}
-
 void resetMainWindowState() {
-  mainWindow = nullptr;
-  clientWidth = 0;
-  clientHeight = 0;
   appActive = false;
   fullScreen = false;
   mainWindowClass = WindowClass{};
-  windows = nullptr;
 }
 
 }  // namespace rollwisp

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "app/platform_types.hpp"
-#include "app/window_system.hpp"
+#include "base/platform_types.hpp"
+#include "base/window_state.hpp"
+#include "base/window_system.hpp"
 
 namespace rollwisp {
 
@@ -22,16 +23,9 @@ inline constexpr std::uint32_t windowExStyle = 0x300u;
 inline constexpr std::uint32_t stockApplicationIcon = 32512;
 inline constexpr std::uint32_t stockArrowCursor = 32512;
 
-extern WindowHandle mainWindow;
-extern std::int32_t clientWidth;
-extern std::int32_t clientHeight;
 extern bool appActive;
 extern bool fullScreen;
 extern WindowClass mainWindowClass;
-
-// The platform's windows and messages; set once before the window class is registered.
-void setWindowSystem(WindowSystem* system);
-WindowSystem& windowSystem();
 
 // The class record of the main window for the given instance.
 WindowClass describeWindowClass(InstanceHandle instance);
@@ -42,9 +36,6 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
                          std::intptr_t lParam);
 // Keeps the main thread on the lowest-numbered processor the process may use.
 void pinToOneProcessor();
-
-// clientWidth / clientHeight as a real quotient.
-float clientAspect();
 
 // Back to the state at program start (tests).
 void resetMainWindowState();

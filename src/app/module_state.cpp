@@ -1,14 +1,15 @@
 #include "app/module_state.hpp"
 
-#include "app/command_keys.hpp"
 #include "app/display_mode.hpp"
 #include "app/main_window.hpp"
+#include "base/window_state.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "input/key_input.hpp"
 #include "motion/frame_timer.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 
@@ -17,8 +18,9 @@ void resetModuleState() {
   resetContentState();
   resetDeviceState();
   resetMainWindowState();
+  resetWindowState();
   resetDisplayModeState();
-  resetCommandKeysState();
+  resetViewOptions();
   resetFrameTimer();
   KeyInput::resetForTests();
   ball = RollingBody{};

@@ -3,7 +3,7 @@
 
 namespace rollwisp {
 
-// Releases every graphics object, clears the window, device, content, command, display-mode,
+// Releases every graphics object, clears the window, device, content, view-option, display-mode,
 // timer and keyboard state, rebuilds the ball and the camera, and forgets the platform seams.
 void resetModuleState();
 

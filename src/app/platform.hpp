@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/platform_types.hpp"
-#include "app/window_system.hpp"
+#include "base/platform_types.hpp"
+#include "base/window_system.hpp"
 #include "gfx/graphics.hpp"
 #include "input/keyboard_source.hpp"
 #include "motion/clock.hpp"

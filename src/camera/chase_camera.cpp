@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/scene_constants.hpp"
+#include "base/world.hpp"
 
 namespace rollwisp {
 

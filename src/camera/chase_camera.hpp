@@ -2,7 +2,7 @@
 // The third-person camera that watches the ball: rigidly followDistance behind the target along
 // its own viewing axis, or pulled towards that position by a damped spring.
 
-#include "motion/math.hpp"
+#include "base/math.hpp"
 
 namespace rollwisp {
 

@@ -1,7 +1,6 @@
 #include "gfx/device.hpp"
 
-#include "app/main_window.hpp"
-#include "scene/content.hpp"
+#include "base/window_state.hpp"
 
 namespace rollwisp {
 
@@ -11,6 +10,8 @@ PresentParameters presentParams;
 bool verticalSync = false;
 std::uint32_t msaaSamples = 0;
 std::uint32_t maxAnisotropy = 0;
+std::unique_ptr<Effect> lightingEffect;
+std::unique_ptr<Font> overlayFont;
 
 namespace {
 

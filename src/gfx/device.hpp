@@ -17,6 +17,11 @@ extern bool verticalSync;
 extern std::uint32_t msaaSamples;
 extern std::uint32_t maxAnisotropy;
 
+// The two objects made on the device that its reset carries, released before and restored after
+// it; content loading makes them.
+extern std::unique_ptr<Effect> lightingEffect;
+extern std::unique_ptr<Font> overlayFont;
+
 // The platform's graphics; set once before createDevice.
 void setGraphicsPlatform(GraphicsPlatform* platform);
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/platform_types.hpp"
-#include "app/window_system.hpp"
-#include "motion/math.hpp"
+#include "base/math.hpp"
+#include "base/platform_types.hpp"
+#include "base/window_system.hpp"
 
 namespace rollwisp {
 

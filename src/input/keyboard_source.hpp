@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/platform_types.hpp"
+#include "base/platform_types.hpp"
 
 namespace rollwisp {
 

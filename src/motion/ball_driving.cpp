@@ -1,10 +1,9 @@
 #include "motion/ball_driving.hpp"
 
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "input/key_input.hpp"
 #include "motion/rolling_body.hpp"
-#include "scene/content.hpp"
-#include "scene/scene_constants.hpp"
 
 namespace rollwisp {
 

@@ -3,7 +3,7 @@
 // (facing) and spun as it travels (rolling). A driver writes the frame's requests, advance()
 // integrates and clears them and composes the world matrix for drawing.
 
-#include "motion/math.hpp"
+#include "base/math.hpp"
 
 namespace rollwisp {
 

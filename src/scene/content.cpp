@@ -5,25 +5,22 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/display_mode.hpp"
-#include "app/main_window.hpp"
+#include "base/window_state.hpp"
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
+#include "scene/lens.hpp"
 #include "scene/scene_constants.hpp"
 
 namespace rollwisp {
 
-std::unique_ptr<Font> overlayFont;
 std::unique_ptr<Texture> whiteTexture;
 std::unique_ptr<Texture> ballTexture;
 std::unique_ptr<Texture> floorTexture;
-std::unique_ptr<Effect> lightingEffect;
 std::unique_ptr<Mesh> ballMesh;
 std::unique_ptr<VertexDeclaration> floorDeclaration;
 std::unique_ptr<VertexBuffer> floorVertices;
-
-float ballRadius = 0.0f;
 
 namespace {
 
@@ -197,7 +194,7 @@ void loadContent() {
 
   ball.position = Vector3{0.0f, ballRadius + 1.0f, 0.0f};
   ball.turnAboutWorldUp = true;
-  fitLensToClient();
+  fitLensToClient(clientWidth, clientHeight);
   camera.aim(Vector3{0.0f, 3.0f * ballRadius, -7.0f * ballRadius}, Vector3{0.0f, 0.0f, 0.0f},
              Vector3{0.0f, 1.0f, 0.0f});
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The scene's graphics objects, loaded once at start-up, and the ball's measured radius.
+// The scene's graphics objects, loaded once at start-up. The effect and the font are loaded here
+// too but live in gfx/device.hpp, because a device reset carries them; the ball's measured radius
+// lives in base/world.hpp.
 
 #include <memory>
 
@@ -7,20 +9,15 @@
 
 namespace rollwisp {
 
-extern std::unique_ptr<Font> overlayFont;
 extern std::unique_ptr<Texture> whiteTexture;
 extern std::unique_ptr<Texture> ballTexture;
 extern std::unique_ptr<Texture> floorTexture;
-extern std::unique_ptr<Effect> lightingEffect;
 extern std::unique_ptr<Mesh> ballMesh;
 extern std::unique_ptr<VertexDeclaration> floorDeclaration;
 extern std::unique_ptr<VertexBuffer> floorVertices;
 
-// Bounding-sphere radius of ballMesh.
-extern float ballRadius;
-
-// Creates every object above in a fixed order and places the ball and the camera; throws
-// std::runtime_error with the failure text.
+// Creates the font, the effect and every object above in a fixed order, measures ballRadius and
+// places the ball and the camera; throws std::runtime_error with the failure text.
 void loadContent();
 bool createOverlayFont();
 bool createWhiteTexture();
@@ -29,7 +26,8 @@ bool loadLightingEffect();
 // Throws std::runtime_error on failure.
 void buildFloor(float width, float depth, float uRepeat, float vRepeat);
 
-// Releases every object above and forgets the font quality chosen (tests).
+// Releases every object loadContent makes, clears ballRadius and forgets the font quality chosen
+// (tests).
 void resetContentState();
 
 }  // namespace rollwisp

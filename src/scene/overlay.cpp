@@ -4,12 +4,11 @@
 #include <iomanip>
 #include <sstream>
 
-#include "app/command_keys.hpp"
-#include "app/main_window.hpp"
+#include "base/window_state.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/frame_timer.hpp"
-#include "scene/content.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 

@@ -1,5 +1,7 @@
 #include "scene/scene_constants.hpp"
 
+#include "base/world.hpp"
+
 namespace rollwisp {
 
 const ColorRgba globalAmbient{0.0f, 0.0f, 0.0f, 1.0f};

@@ -1,7 +1,8 @@
 #pragma once
-// The fixed scene: floor size, far plane, material and lights, and the floor's vertex layout.
+// The fixed scene: material and lights, and the floor's vertex layout. The floor's size and the
+// far plane are measures of the world (base/world.hpp).
 
-#include "motion/math.hpp"
+#include "base/math.hpp"
 
 namespace rollwisp {
 
@@ -32,9 +33,6 @@ struct Light {
   float spotOuterCone = 0.0f;  // radians
   float radius = 0.0f;
 };
-
-inline constexpr float floorSize = 1024.0f;
-inline constexpr float farPlane = 2048.0f;
 
 extern const ColorRgba globalAmbient;
 extern const Material sceneMaterial;

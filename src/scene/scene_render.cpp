@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "app/command_keys.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/overlay.hpp"
 #include "scene/scene_constants.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 

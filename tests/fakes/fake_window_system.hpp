@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_system.hpp"
+#include "base/window_system.hpp"
 
 namespace rollwisp {
 

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/command_keys.hpp"
 #include "app/main_window.hpp"
 #include "app/module_state.hpp"
+#include "base/math.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
-#include "motion/math.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
+#include "scene/view_options.hpp"
 #include "sdl_gl/gl_graphics_platform.hpp"
 #include "sdl_gl/gl_read_back.hpp"
 #include "sdl_gl/sdl_window_system.hpp"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "fakes/fakes.hpp"
 #include "input/key_input.hpp"
 #include "motion/rolling_body.hpp"
-#include "scene/content.hpp"
 
 namespace rollwisp {
 namespace {

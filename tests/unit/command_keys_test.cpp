@@ -9,6 +9,7 @@
 #include "camera/chase_camera.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 namespace {

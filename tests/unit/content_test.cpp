@@ -6,7 +6,9 @@
 
 #include <stdexcept>
 
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
+#include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"

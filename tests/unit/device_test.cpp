@@ -4,7 +4,6 @@
 
 #include "gfx/device.hpp"
 #include "program_fixture.hpp"
-#include "scene/content.hpp"
 
 namespace rollwisp {
 namespace {

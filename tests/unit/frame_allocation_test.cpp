@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "fakes/fakes.hpp"
 #include "input/key_input.hpp"
 #include "motion/ball_driving.hpp"
 #include "motion/rolling_body.hpp"
-#include "scene/content.hpp"
 
 namespace {
 

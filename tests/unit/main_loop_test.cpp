@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_keys.hpp"
 #include "app/main_loop.hpp"
 #include "app/platform.hpp"
+#include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 namespace {

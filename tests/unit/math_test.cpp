@@ -1,4 +1,4 @@
-#include "motion/math.hpp"
+#include "base/math.hpp"
 
 #include <gtest/gtest.h>
 

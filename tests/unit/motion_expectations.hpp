@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "motion/math.hpp"
+#include "base/math.hpp"
 
 namespace rollwisp {
 

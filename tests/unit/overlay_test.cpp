@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_keys.hpp"
 #include "app/display_mode.hpp"
 #include "camera/chase_camera.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
 #include "scene/overlay.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 namespace {

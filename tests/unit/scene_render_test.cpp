@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_keys.hpp"
 #include "camera/chase_camera.hpp"
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_constants.hpp"
 #include "scene/scene_render.hpp"
+#include "scene/view_options.hpp"
 
 namespace rollwisp {
 namespace {

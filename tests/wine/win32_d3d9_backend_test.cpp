@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_d3d9/d3d9_graphics_platform.hpp"
-#include "platform/win32_d3d9/d3d9_resources.hpp"
-#include "platform/win32_d3d9/dinput_keyboard.hpp"
-#include "platform/win32_d3d9/win32_clock.hpp"
-#include "platform/win32_d3d9/win32_window_system.hpp"
+#include "win32_d3d9/d3d9_graphics_platform.hpp"
+#include "win32_d3d9/d3d9_resources.hpp"
+#include "win32_d3d9/dinput_keyboard.hpp"
+#include "win32_d3d9/win32_clock.hpp"
+#include "win32_d3d9/win32_window_system.hpp"
 
 namespace rollwisp::win32_d3d9 {
 namespace {

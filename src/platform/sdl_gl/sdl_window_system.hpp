@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/window_system.hpp"
+#include "base/window_system.hpp"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,14 +1,14 @@
-#include "platform/win32_d3d9/d3d9_device.hpp"
+#include "d3d9_device.hpp"
 
 #include <d3dx9.h>
 
 #include <vector>
 
-#include "platform/win32_d3d9/d3d9_present_parameters.hpp"
-#include "platform/win32_d3d9/d3d9_resources.hpp"
-#include "platform/win32_d3d9/d3dx_effect.hpp"
-#include "platform/win32_d3d9/d3dx_font.hpp"
-#include "platform/win32_d3d9/d3dx_mesh.hpp"
+#include "d3d9_present_parameters.hpp"
+#include "d3d9_resources.hpp"
+#include "d3dx_effect.hpp"
+#include "d3dx_font.hpp"
+#include "d3dx_mesh.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

@@ -3,8 +3,8 @@
 
 #include <d3d9.h>
 
+#include "com_handle.hpp"
 #include "gfx/graphics.hpp"
-#include "platform/win32_d3d9/com_handle.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

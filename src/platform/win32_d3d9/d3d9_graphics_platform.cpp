@@ -1,11 +1,11 @@
-#include "platform/win32_d3d9/d3d9_graphics_platform.hpp"
+#include "d3d9_graphics_platform.hpp"
 
 #include <d3d9.h>
 
-#include "platform/win32_d3d9/com_handle.hpp"
-#include "platform/win32_d3d9/d3d9_device.hpp"
-#include "platform/win32_d3d9/d3d9_present_parameters.hpp"
-#include "platform/win32_d3d9/win32_handles.hpp"
+#include "com_handle.hpp"
+#include "d3d9_device.hpp"
+#include "d3d9_present_parameters.hpp"
+#include "win32_handles.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

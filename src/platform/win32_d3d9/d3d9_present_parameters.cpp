@@ -1,6 +1,6 @@
-#include "platform/win32_d3d9/d3d9_present_parameters.hpp"
+#include "d3d9_present_parameters.hpp"
 
-#include "platform/win32_d3d9/win32_handles.hpp"
+#include "win32_handles.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

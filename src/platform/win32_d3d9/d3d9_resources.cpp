@@ -1,4 +1,4 @@
-#include "platform/win32_d3d9/d3d9_resources.hpp"
+#include "d3d9_resources.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

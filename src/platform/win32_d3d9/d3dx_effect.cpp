@@ -1,8 +1,8 @@
-#include "platform/win32_d3d9/d3dx_effect.hpp"
+#include "d3dx_effect.hpp"
 
 #include <cstring>
 
-#include "platform/win32_d3d9/d3d9_resources.hpp"
+#include "d3d9_resources.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32_d3d9/d3dx_mesh.hpp"
+#include "d3dx_mesh.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

@@ -1,12 +1,12 @@
-#include "platform/win32_d3d9/dinput_keyboard.hpp"
+#include "dinput_keyboard.hpp"
 
 #include <windows.h>
 
 #define DIRECTINPUT_VERSION 0x0800
 #include <dinput.h>
 
-#include "platform/win32_d3d9/com_handle.hpp"
-#include "platform/win32_d3d9/win32_handles.hpp"
+#include "com_handle.hpp"
+#include "win32_handles.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

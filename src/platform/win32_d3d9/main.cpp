@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include "app/platform.hpp"
-#include "platform/win32_d3d9/d3d9_graphics_platform.hpp"
-#include "platform/win32_d3d9/dinput_keyboard.hpp"
-#include "platform/win32_d3d9/win32_clock.hpp"
-#include "platform/win32_d3d9/win32_handles.hpp"
-#include "platform/win32_d3d9/win32_window_system.hpp"
+#include "d3d9_graphics_platform.hpp"
+#include "dinput_keyboard.hpp"
+#include "win32_clock.hpp"
+#include "win32_handles.hpp"
+#include "win32_window_system.hpp"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int showCommand) {

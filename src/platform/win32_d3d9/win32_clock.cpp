@@ -1,4 +1,4 @@
-#include "platform/win32_d3d9/win32_clock.hpp"
+#include "win32_clock.hpp"
 
 #include <windows.h>
 

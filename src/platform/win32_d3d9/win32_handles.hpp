@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/platform_types.hpp"
+#include "base/platform_types.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

@@ -1,8 +1,8 @@
-#include "platform/win32_d3d9/win32_window_system.hpp"
+#include "win32_window_system.hpp"
 
 #include <windows.h>
 
-#include "platform/win32_d3d9/win32_handles.hpp"
+#include "win32_handles.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window-and-process services on Win32: each operation is the Win32 call it is named after.
 
-#include "app/window_system.hpp"
+#include "base/window_system.hpp"
 
 namespace rollwisp::win32_d3d9 {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/platform_types.hpp"
+#include "base/platform_types.hpp"
 
 namespace rollwisp {
 

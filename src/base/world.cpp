@@ -1,0 +1,7 @@
+#include "base/world.hpp"
+
+namespace rollwisp {
+
+float ballRadius = 0.0f;
+
+}  // namespace rollwisp

@@ -1,0 +1,19 @@
+#include "scene/lens.hpp"
+
+#include "camera/chase_camera.hpp"
+
+namespace rollwisp {
+
+namespace {
+
+constexpr float lensFieldOfViewDegrees = 80.0f;
+constexpr float lensNearPlane = 1.0f;
+
+}  // namespace
+
+void fitLensToClient(std::int32_t width, std::int32_t height) {
+  const auto aspect = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
+  camera.setLens(lensFieldOfViewDegrees, aspect, lensNearPlane);
+}
+
+}  // namespace rollwisp
