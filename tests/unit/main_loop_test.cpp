@@ -20,8 +20,8 @@ const auto programInstance = reinterpret_cast<InstanceHandle>(std::intptr_t{0x40
 // Every object made, in the order they are released; the white texture's surface is given back
 // while it is filled, long before.
 const std::vector<std::string> releaseOrder = {
-    "ball_decal_map.dds", "floor_decal_map.dds", "effect", "mesh",   "declaration",
-    "vertexBuffer",       "texture2x2",          "font",   "device", "system",
+    "ball_decal_map.dds", "floor_decal_map.dds", "effect", "mesh",   "declaration", "vertexBuffer",
+    "declaration",        "texture2x2",          "font",   "device", "system",
 };
 
 std::vector<std::string> withoutSurface(std::vector<std::string> released) {
