@@ -109,7 +109,8 @@ void drawLagGraph() {
   const std::int32_t plotTop = plotBottom - plotHeight;
   const auto left = static_cast<float>(client.left + margin);
   const auto right = static_cast<float>(plotLeft + plotWidth + padding);
-  const auto top = static_cast<float>(plotTop - padding - labelHeight);
+  const std::int32_t labelTop = plotTop - padding - labelHeight;
+  const auto top = static_cast<float>(labelTop - padding);
   const auto bottom = static_cast<float>(client.bottom - margin);
   panel = {clip.at(left, top, panelColor), clip.at(right, top, panelColor),
            clip.at(left, bottom, panelColor), clip.at(right, bottom, panelColor)};
@@ -138,7 +139,7 @@ void drawLagGraph() {
 
   char label[40];
   writeLagGraphLabel(scale, label);
-  Rect labelRect{plotLeft, plotTop - padding - labelHeight, client.right, client.bottom};
+  Rect labelRect{plotLeft, labelTop, client.right, client.bottom};
   const std::int32_t drawn = overlayFont->drawText(label, -1, labelRect, 0, labelColor);
   if (drawn > 0) {
     labelHeight = drawn;

@@ -12,15 +12,15 @@ void LagHistory::add(float elapsedSeconds, float lag) {
   const float value = lag > 0.0f ? lag : 0.0f;
   open_ = openHasFrame_ ? std::max(open_, value) : value;
   openHasFrame_ = true;
-  openSeconds_ += seconds;
-  // Bounded: openSeconds_ stays below one column plus the window.
-  while (openSeconds_ >= columnSeconds) {
+  openColumns_ += seconds * columnsPerSecond;
+  // Bounded: openColumns_ stays below one more than the whole ring.
+  while (openColumns_ >= 1.0f) {
     columns_[next_] = open_;
     next_ = (next_ + 1) % columnCount;
-    openSeconds_ -= columnSeconds;
+    openColumns_ -= 1.0f;
     // The rest of this frame, if any, belongs to the next column.
     open_ = value;
-    openHasFrame_ = openSeconds_ > 0.0f;
+    openHasFrame_ = openColumns_ > 0.0f;
   }
 }
 

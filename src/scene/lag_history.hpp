@@ -13,7 +13,8 @@ class LagHistory {
  public:
   static constexpr std::size_t columnCount = 200;
   static constexpr float windowSeconds = 5.0f;
-  static constexpr float columnSeconds = windowSeconds / columnCount;
+  // Time is kept in columns, so that a frame as long as the window fills exactly all of them.
+  static constexpr float columnsPerSecond = columnCount / windowSeconds;
 
   // A frame of elapsedSeconds that ended with the eye lag world units behind the rigid position.
   // A negative or not-a-number time counts as none, a time longer than the window as the window;
@@ -29,9 +30,9 @@ class LagHistory {
   std::array<float, columnCount> columns_{};
   // Where the next completed column goes, which is where the oldest is.
   std::size_t next_ = 0;
-  // The column being filled: its largest lag so far and the time it has taken.
+  // The column being filled: its largest lag so far and how much of it has passed.
   float open_ = 0.0f;
-  float openSeconds_ = 0.0f;
+  float openColumns_ = 0.0f;
   bool openHasFrame_ = false;
 };
 

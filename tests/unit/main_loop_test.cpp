@@ -6,10 +6,12 @@
 
 #include "app/main_loop.hpp"
 #include "app/platform.hpp"
+#include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/lag_history.hpp"
 #include "scene/view_options.hpp"
 
 namespace rollwisp {
@@ -210,6 +212,25 @@ TEST_F(MainLoopTest, FrameStepPollsThenCommandsCountsAndDrives) {
   EXPECT_TRUE(showHelp);
   // The second frame took the count past a second: one frame was counted before it.
   EXPECT_EQ(framesPerSecond, 1);
+}
+
+TEST_F(MainLoopTest, FrameStepRecordsHowFarTheEyeTrailsTheRigidPosition) {
+  createWindowAndDevice();
+  loadContent();
+  // Turning swings the rigid position round the ball: the rigid eye keeps up, the spring's lags.
+  keyboard.press(keyD);
+  camera.springEnabled = false;
+  for (int frame = 0; frame < 20; ++frame) {
+    stepFrame(0.05f);
+  }
+  EXPECT_EQ(lagHistory.largest(), 0.0f);
+  camera.springEnabled = true;
+  for (int frame = 0; frame < 20; ++frame) {
+    stepFrame(0.05f);
+  }
+  EXPECT_GT(lagHistory.largest(), 0.1f);
+  // Each frame fills two columns, the last of them with this frame's lag.
+  EXPECT_EQ(lagHistory.column(LagHistory::columnCount - 1), camera.lagBehindRigid());
 }
 
 TEST_F(MainLoopTest, QuitMessageEndsTheLoopUndispatched) {
