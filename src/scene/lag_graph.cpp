@@ -51,7 +51,7 @@ std::array<GraphVertex, LagHistory::columnCount> line;
 // the plot. Before the first draw the label overlaps the plot for one frame.
 std::int32_t labelHeight = 0;
 
-// Client pixels to clip space; a pixel's centre is at + 0.5.
+// Client pixels to clip space. Pixel (0, 0) covers 0 to 1 both ways: its centre is at 0.5.
 class ClipSpace {
  public:
   explicit ClipSpace(const Rect& client)
