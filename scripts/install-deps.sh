@@ -12,6 +12,8 @@ packages=(
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format
+  # Draws the README's plot of the camera's step response (scripts/make-lag-plot.sh).
+  gnuplot-nox
 )
 
 missing=()

@@ -121,3 +121,38 @@ technique PerPixelSpotLighting {
     blend = false;
   }
 }
+
+// The camera's lag graph: a panel and lines given in clip space, each vertex with its own colour,
+// blended over everything drawn before.
+vertex LagGraphVertex {
+layout(location = 0) in vec2 position;
+layout(location = 3) in vec4 color;
+
+out vec4 vertexColor;
+
+void main() {
+  vertexColor = color;
+  gl_Position = vec4(position, 0.0, 1.0);
+}
+}
+
+fragment LagGraphFragment {
+in vec4 vertexColor;
+
+out vec4 fragColor;
+
+void main() {
+  fragColor = vertexColor;
+}
+}
+
+technique LagGraph {
+  pass p0 {
+    vertex = LagGraphVertex;
+    fragment = LagGraphFragment;
+    depthFunc = always;
+    depthWrite = false;
+    cull = none;
+    blend = true;
+  }
+}

@@ -40,6 +40,9 @@ void handleCommandKeys() {
   if (keys.wasPressed(keyT)) {
     texturesOff = !texturesOff;
   }
+  if (keys.wasPressed(keyG)) {
+    showLagGraph = !showLagGraph;
+  }
   if (keys.wasPressed(keySpace)) {
     camera.springEnabled = !camera.springEnabled;
   }

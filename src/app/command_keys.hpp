@@ -1,6 +1,6 @@
 #pragma once
 // The keys that command the program rather than move the ball: quit, full screen, help text,
-// textures (the view options of scene/view_options.hpp) and the camera's spring.
+// textures, lag graph (the view options of scene/view_options.hpp) and the camera's spring.
 
 namespace rollwisp {
 

@@ -6,11 +6,14 @@
 #include "app/command_keys.hpp"
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
+#include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "input/key_input.hpp"
 #include "motion/ball_driving.hpp"
 #include "motion/frame_timer.hpp"
 #include "scene/content.hpp"
+#include "scene/lag_graph.hpp"
+#include "scene/lag_history.hpp"
 #include "scene/scene_render.hpp"
 
 namespace rollwisp {
@@ -46,6 +49,7 @@ void stepFrame(float elapsedSeconds) {
   handleCommandKeys();
   countFrame(elapsedSeconds);
   driveBall(elapsedSeconds);
+  lagHistory.add(elapsedSeconds, camera.lagBehindRigid());
 }
 
 int runMessageLoop() {
@@ -80,6 +84,7 @@ void releaseContent() {
   ballMesh.reset();
   floorDeclaration.reset();
   floorVertices.reset();
+  lagGraphDeclaration.reset();
 }
 
 void releaseGraphics() {

@@ -6,7 +6,7 @@ namespace rollwisp {
 
 // Creates the device and the content; shows one message box and returns false on failure.
 bool startUp();
-// One frame of input and simulation: poll, command keys, frame count, ball driving.
+// One frame of input and simulation: poll, command keys, frame count, ball driving, lag history.
 void stepFrame(float elapsedSeconds);
 // Runs until the quit message arrives; returns its exit code.
 int runMessageLoop();

@@ -4,7 +4,8 @@
 namespace rollwisp {
 
 // Releases every graphics object, clears the window, device, content, view-option, display-mode,
-// timer and keyboard state, rebuilds the ball and the camera, and forgets the platform seams.
+// timer and keyboard state, rebuilds the ball, the camera and the lag history, and forgets the
+// platform seams.
 void resetModuleState();
 
 }  // namespace rollwisp

@@ -111,8 +111,7 @@ void ChaseCamera::followRigid() {
 
 void ChaseCamera::followWithSpring(float elapsedSeconds) {
   quaternionNormalize(orientation, orientation);
-  matrixRotationQuaternion(view, orientation);
-  const Vector3 ideal = target + column(view, 2) * -followDistance;
+  const Vector3 ideal = rigidEye();
 
   // A negative or NaN frame time moves nothing; an infinite one is cut to mostSpringSteps.
   float frameSeconds = elapsedSeconds >= 0.0f ? elapsedSeconds : 0.0f;
@@ -131,6 +130,16 @@ void ChaseCamera::followWithSpring(float elapsedSeconds) {
   vectorNormalize(xAxis, cross(targetUp, viewDir));
   vectorNormalize(yAxis, cross(viewDir, xAxis));
   buildView(view, xAxis, yAxis, viewDir, eye);
+}
+
+Vector3 ChaseCamera::rigidEye() const {
+  Matrix4 rotation;
+  matrixRotationQuaternion(rotation, orientation);
+  return target + column(rotation, 2) * -followDistance;
+}
+
+float ChaseCamera::lagBehindRigid() const {
+  return length(eye - rigidEye());
 }
 
 }  // namespace rollwisp

@@ -20,6 +20,11 @@ class ChaseCamera {
   // Advances the damped spring that pulls the eye towards the rigid position; rebuilds the axes
   // and view.
   void followWithSpring(float elapsedSeconds);
+  // Where followRigid would put the eye now: followDistance behind target along the viewing
+  // axis of orientation, which the follow operations leave at unit length.
+  Vector3 rigidEye() const;
+  // How far the eye trails that position, in world units; 0 after followRigid.
+  float lagBehindRigid() const;
 
   bool springEnabled = true;
   float springConstant = 16.0f;

@@ -53,6 +53,7 @@ inline constexpr std::uint32_t rasterCapsAnisotropy = 0x20000;
 inline constexpr std::uint32_t clearTarget = 0x1;
 inline constexpr std::uint32_t clearZBuffer = 0x2;
 
+inline constexpr std::uint32_t primitiveLineStrip = 3;
 inline constexpr std::uint32_t primitiveTriangleStrip = 5;
 
 inline constexpr std::uint32_t meshManaged = 0x220;
@@ -65,11 +66,13 @@ inline constexpr std::uint32_t textExpandTabs = 0x40;
 // Vertex declaration element types, methods and usages.
 inline constexpr std::uint8_t declTypeFloat2 = 1;
 inline constexpr std::uint8_t declTypeFloat3 = 2;
+inline constexpr std::uint8_t declTypeFloat4 = 3;
 inline constexpr std::uint8_t declTypeUnused = 17;
 inline constexpr std::uint8_t declMethodDefault = 0;
 inline constexpr std::uint8_t declUsagePosition = 0;
 inline constexpr std::uint8_t declUsageNormal = 3;
 inline constexpr std::uint8_t declUsageTexCoord = 5;
+inline constexpr std::uint8_t declUsageColor = 10;
 
 struct DisplayMode {
   std::uint32_t width = 0;
@@ -222,6 +225,11 @@ class GraphicsDevice {
                                   std::uint32_t stride) = 0;
   virtual HResult drawPrimitive(std::uint32_t primitiveType, std::uint32_t startVertex,
                                 std::uint32_t primitiveCount) = 0;
+  // DrawPrimitiveUP: draws vertices read from the caller's memory through the current
+  // declaration and effect pass, so nothing has to be made on the device for them; stream 0 is
+  // unset afterwards, as on the platform.
+  virtual HResult drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                                  const void* vertexData, std::uint32_t vertexStride) = 0;
 
   // D3DXCreateTexture.
   virtual HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,

@@ -16,6 +16,7 @@ inline constexpr KeyCode keyReturn = 0x1C;
 inline constexpr KeyCode keyA = 0x1E;
 inline constexpr KeyCode keyS = 0x1F;
 inline constexpr KeyCode keyD = 0x20;
+inline constexpr KeyCode keyG = 0x22;
 inline constexpr KeyCode keyH = 0x23;
 inline constexpr KeyCode keyLeftAlt = 0x38;
 inline constexpr KeyCode keySpace = 0x39;

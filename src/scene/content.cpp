@@ -10,6 +10,7 @@
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
+#include "scene/lag_graph.hpp"
 #include "scene/lens.hpp"
 #include "scene/scene_constants.hpp"
 
@@ -191,6 +192,9 @@ void loadContent() {
   Vector3 center;
   computeBoundingSphere(vertices, ballMesh->numVertices(), stride, center, ballRadius);
   ballMesh->unlockVertexBuffer();
+  if (!createLagGraphDeclaration()) {
+    throw std::runtime_error("Failed to create lag graph vertex declaration.");
+  }
 
   ball.position = Vector3{0.0f, ballRadius + 1.0f, 0.0f};
   ball.turnAboutWorldUp = true;
@@ -200,6 +204,7 @@ void loadContent() {
 }
 
 void resetContentState() {
+  resetLagGraphState();
   floorVertices.reset();
   floorDeclaration.reset();
   ballMesh.reset();

@@ -16,8 +16,9 @@ extern std::unique_ptr<Mesh> ballMesh;
 extern std::unique_ptr<VertexDeclaration> floorDeclaration;
 extern std::unique_ptr<VertexBuffer> floorVertices;
 
-// Creates the font, the effect and every object above in a fixed order, measures ballRadius and
-// places the ball and the camera; throws std::runtime_error with the failure text.
+// Creates the font, the effect, every object above and the lag graph's declaration in a fixed
+// order, measures ballRadius and places the ball and the camera; throws std::runtime_error with
+// the failure text.
 void loadContent();
 bool createOverlayFont();
 bool createWhiteTexture();

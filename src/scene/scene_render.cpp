@@ -6,6 +6,8 @@
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
+#include "scene/effect_passes.hpp"
+#include "scene/lag_graph.hpp"
 #include "scene/overlay.hpp"
 #include "scene/scene_constants.hpp"
 #include "scene/view_options.hpp"
@@ -46,28 +48,6 @@ void setLightColors() {
   setColor("light.ambient", spotLight.ambient);
   setColor("light.diffuse", spotLight.diffuse);
   setColor("light.specular", spotLight.specular);
-}
-
-// Runs every pass of the current technique; a pass that cannot begin is skipped, the others
-// still draw.
-template <typename Draw>
-void drawPasses(Draw draw) {
-  std::uint32_t passCount = 0;
-  if (failed(lightingEffect->begin(passCount, 0))) {
-    return;
-  }
-  for (std::uint32_t pass = 0; pass < passCount; ++pass) {
-    if (failed(lightingEffect->beginPass(pass))) {
-      continue;
-    }
-    draw();
-    lightingEffect->endPass();
-  }
-  lightingEffect->end();
-}
-
-bool selectTechnique(const char* name) {
-  return !failed(lightingEffect->setTechnique(lightingEffect->getTechniqueByName(name)));
 }
 
 }  // namespace
@@ -133,6 +113,7 @@ void drawFrame() {
   drawBall();
   drawFloor();
   drawOverlay();
+  drawLagGraph();
   device->endScene();
   device->present();
 }

@@ -4,10 +4,12 @@ namespace rollwisp {
 
 bool showHelp = false;
 bool texturesOff = false;
+bool showLagGraph = false;
 
 void resetViewOptions() {
   showHelp = false;
   texturesOff = false;
+  showLagGraph = false;
 }
 
 }  // namespace rollwisp

@@ -57,6 +57,17 @@ int yellowPixels(const Image& image, const Region& region) {
   return count;
 }
 
+int graphLinePixels(const Image& image, const Region& region) {
+  int count = 0;
+  forEachPixel(image, region, [&](std::size_t at) {
+    const int r = image.rgb[at];
+    const int g = image.rgb[at + 1];
+    const int b = image.rgb[at + 2];
+    count += g > 180 && g - r > 80 && g - b > 60 ? 1 : 0;
+  });
+  return count;
+}
+
 int litPixels(const Image& image, const Region& region) {
   int count = 0;
   forEachPixel(image, region, [&](std::size_t at) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the end-to-end tests read from screenshots: how much two shots differ, how colourful an
-// area is, how much of it the overlay's yellow text covers.
+// area is, how much of it the overlay's yellow text or the lag graph's line covers.
 
 #include <string>
 
@@ -23,6 +23,8 @@ double meanDifference(const Image& a, const Image& b, const Region& region);
 double meanSaturation(const Image& image, const Region& region);
 // Pixels that are clearly the overlay's yellow.
 int yellowPixels(const Image& image, const Region& region);
+// Pixels that are clearly the lag graph's bright green line.
+int graphLinePixels(const Image& image, const Region& region);
 // Pixels that are not black.
 int litPixels(const Image& image, const Region& region);
 // Writes a binary PPM, for a person to look at what a test saw.

@@ -1,6 +1,7 @@
 // The real program on the X server, driven through key presses and judged by what a person
-// would see in screenshots: the window, closing it, driving, the command keys, full screen, an
-// inactive window that stops drawing, Escape, and a clear error for each broken content file.
+// would see in screenshots: the window, closing it, driving, the command keys, the lag graph, full
+// screen, an inactive window that stops drawing, Escape, and a clear error for each broken content
+// file.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,13 @@ const Placement fullScreen{0, 0, 1920, 1080};
 // and the floor below the ball.
 constexpr Region textArea{0, 0, 330, 300};
 constexpr Region floorArea{0, 430, 960, 110};
+// The lag graph in the bottom-left corner: the whole of it, the line of text above its plot, and
+// the upper half of the plot, which the line reaches only while the eye lags behind.
+constexpr Region graphArea{0, 400, 220, 140};
+constexpr Region graphLabelArea{6, 415, 200, 34};
+constexpr Region upperPlotArea{8, 452, 200, 40};
+// The help text, whose longest lines are wider than the status text.
+constexpr Region helpArea{0, 0, 520, 230};
 
 void pause(milliseconds duration) {
   std::this_thread::sleep_for(duration);
@@ -210,6 +218,54 @@ TEST_F(ProgramTest, CommandKeysChangeWhatIsShown) {
     return status.find("Spring disabled") != std::string::npos;
   })) << "Space did not disable the spring; the text reads: "
       << status;
+  expectExitOnEscape();
+}
+
+TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Image hidden = steadyShot("lag_graph_not_yet_shown");
+  EXPECT_EQ(graphLinePixels(hidden, graphArea), 0);
+
+  press(XK_g);
+  EXPECT_TRUE(waitUntil([&] {
+    const Image now = shot();
+    return graphLinePixels(now, graphArea) > 150 && meanDifference(hidden, now, graphArea) > 10.0;
+  })) << "G did not show the graph";
+  // The spring's settling after start-up scrolls out of the last 5 seconds; then the line lies
+  // along the bottom of the plot.
+  EXPECT_TRUE(waitUntil([&] {
+    const Image now = shot();
+    return graphLinePixels(now, upperPlotArea) == 0 && graphLinePixels(now, graphArea) > 150;
+  })) << "the line does not settle on zero";
+  shot("lag_graph_at_rest");
+  std::string label;
+  EXPECT_TRUE(waitUntil([&] {
+    label = readText(shot(), graphLabelArea, TextColour::overlayYellow, "lag_graph_label");
+    return label.find("lag 0") != std::string::npos && label.find("units, 5") != std::string::npos;
+  })) << "the graph's label reads: "
+      << label;
+
+  // Turning swings the rigid position round the ball; the spring's eye trails it.
+  x.keyDown(XK_d);
+  EXPECT_TRUE(waitUntil([&] { return graphLinePixels(shot(), upperPlotArea) > 3; }))
+      << "the line did not rise while the ball turned";
+  shot("lag_graph_turning");
+  x.keyUp(XK_d);
+
+  press(XK_g);
+  EXPECT_TRUE(waitUntil([&] {
+    const Image now = shot();
+    return graphLinePixels(now, graphArea) == 0 && yellowPixels(now, graphLabelArea) == 0;
+  })) << "a second G did not hide the graph";
+  shot("lag_graph_hidden_again");
+
+  press(XK_h);
+  std::string help;
+  EXPECT_TRUE(waitUntil([&] {
+    help = readText(shot(), helpArea, TextColour::overlayYellow, "help_text");
+    return help.find("to show and hide the camera's lag graph") != std::string::npos;
+  })) << "the help text reads: "
+      << help;
   expectExitOnEscape();
 }
 

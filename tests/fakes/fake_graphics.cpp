@@ -28,6 +28,24 @@ std::string number(std::int64_t value) {
   return std::to_string(value);
 }
 
+// The vertices that primitiveCount primitives of a type use: points, lines, line strip,
+// triangles, triangle strip, triangle fan.
+std::size_t verticesOf(std::uint32_t primitiveType, std::uint32_t primitiveCount) {
+  const std::size_t count = primitiveCount;
+  switch (primitiveType) {
+    case 1:
+      return count;
+    case 2:
+      return 2 * count;
+    case 3:
+      return count + 1;
+    case 4:
+      return 3 * count;
+    default:
+      return count + 2;
+  }
+}
+
 // Every fake object: a name for the logs, and the release that its destruction stands for.
 class FakeObject {
  public:
@@ -286,6 +304,16 @@ class FakeDevice final : public GraphicsDevice, public FakeObject {
                         std::uint32_t primitiveCount) override {
     return called("drawPrimitive",
                   join({number(primitiveType), number(startVertex), number(primitiveCount)}));
+  }
+  HResult drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                          const void* vertexData, std::uint32_t vertexStride) override {
+    const HResult result =
+        called("drawPrimitiveUp",
+               join({number(primitiveType), number(primitiveCount), number(vertexStride)}));
+    const auto* first = static_cast<const std::uint8_t*>(vertexData);
+    fake_.userVertexDraws.emplace_back(
+        first, first + verticesOf(primitiveType, primitiveCount) * vertexStride);
+    return result;
   }
   HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
                         std::uint32_t usage, Format format, Pool pool,

@@ -60,6 +60,8 @@ class FakeGraphics : public GraphicsPlatform {
 
   // The floor's vertex buffer as last written, sized as created.
   std::vector<std::uint8_t> vertexBufferBytes;
+  // The vertices of every drawPrimitiveUp, as many as its primitives use.
+  std::vector<std::vector<std::uint8_t>> userVertexDraws;
 
   // Mesh: its vertex bytes, vertex count and stride (see setMeshRadius); a lock may hand out a
   // null pointer.

@@ -538,5 +538,110 @@ TEST_F(GlRenderTest, FontDrawsYellowLinesAndExpandsTabs) {
   EXPECT_EQ(again.rgba, image.rgba);
 }
 
+// The lag graph's way of drawing: vertices from the caller's memory, in clip space with their own
+// colours, through the effect's LagGraph technique, blended over what is there and on top of it.
+TEST_F(GlRenderTest, UserVerticesDrawBlendedStripsInTheirOwnColours) {
+  struct ColouredVertex {
+    float x, y;
+    float r, g, b, a;
+  };
+  const VertexElement elements[] = {{0, 0, declTypeFloat2, declMethodDefault, declUsagePosition, 0},
+                                    {0, 8, declTypeFloat4, declMethodDefault, declUsageColor, 0},
+                                    vertexElementEnd};
+  std::unique_ptr<VertexDeclaration> coloured;
+  ASSERT_EQ(device_->createVertexDeclaration(elements, coloured), okResult);
+
+  // Left half: half-transparent red over a white clear. A green line across the middle row and
+  // a blue one down column 80, both opaque.
+  const ColouredVertex panel[] = {{-1, 1, 1, 0, 0, 0.5f},
+                                  {0, 1, 1, 0, 0, 0.5f},
+                                  {-1, -1, 1, 0, 0, 0.5f},
+                                  {0, -1, 1, 0, 0, 0.5f}};
+  const float middleRow = 1.0f - (90.5f / windowHeight) * 2.0f;
+  const float column80 = (80.5f / windowWidth) * 2.0f - 1.0f;
+  const ColouredVertex lines[] = {{-1, middleRow, 0, 1, 0, 1},
+                                  {1, middleRow, 0, 1, 0, 1},
+                                  {column80, 1, 0, 0, 1, 1},
+                                  {column80, -1, 0, 0, 1, 1}};
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer, 0xFFFFFFFFu, 0.0f, 0), okResult);
+  ASSERT_EQ(device_->beginScene(), okResult);
+  ASSERT_EQ(effect_->setTechnique(effect_->getTechniqueByName("LagGraph")), okResult);
+  ASSERT_EQ(device_->setVertexDeclaration(coloured.get()), okResult);
+  std::uint32_t passes = 0;
+  ASSERT_EQ(effect_->begin(passes, 0), okResult);
+  ASSERT_EQ(passes, 1u);
+  ASSERT_EQ(effect_->beginPass(0), okResult);
+  // Depth cleared to 0 would hide anything tested against it: the graph is not.
+  EXPECT_EQ(device_->drawPrimitiveUp(primitiveTriangleStrip, 2, panel, sizeof(ColouredVertex)),
+            okResult);
+  EXPECT_EQ(device_->drawPrimitiveUp(primitiveLineStrip, 1, lines, sizeof(ColouredVertex)),
+            okResult);
+  EXPECT_EQ(device_->drawPrimitiveUp(primitiveLineStrip, 1, lines + 2, sizeof(ColouredVertex)),
+            okResult);
+  // Bad calls fail without drawing: no vertices, a stride shorter than the declaration.
+  EXPECT_EQ(device_->drawPrimitiveUp(primitiveLineStrip, 1, nullptr, sizeof(ColouredVertex)),
+            invalidCall);
+  EXPECT_EQ(device_->drawPrimitiveUp(primitiveLineStrip, 1, lines, 16), invalidCall);
+  effect_->endPass();
+  effect_->end();
+  ReadBackImage image = presentAndRead();
+
+  const Pixel blended = pixelAt(image, 40, 40);
+  EXPECT_NEAR(blended.r, 255, 2);
+  EXPECT_NEAR(blended.g, 128, 3);
+  EXPECT_NEAR(blended.b, 128, 3);
+  const Pixel untouched = pixelAt(image, 240, 40);
+  EXPECT_EQ(untouched.r + untouched.g + untouched.b, 3 * 255);
+  const Pixel onLine = pixelAt(image, 240, 90);
+  EXPECT_LT(onLine.r, 40);
+  EXPECT_GT(onLine.g, 200);
+  const Pixel offLine = pixelAt(image, 240, 86);
+  EXPECT_EQ(offLine.r + offLine.g + offLine.b, 3 * 255);
+  const Pixel onColumn = pixelAt(image, 80, 40);
+  EXPECT_GT(onColumn.b, 200);
+  EXPECT_LT(onColumn.g, 40);
+
+  // As on the platform, the user vertices leave no stream set: a draw from a buffer needs one.
+  ASSERT_EQ(device_->beginScene(), okResult);
+  device_->setVertexDeclaration(declaration_.get());
+  device_->setStreamSource(0, quad_.get(), 0, 32);
+  device_->setVertexDeclaration(coloured.get());
+  EXPECT_EQ(device_->drawPrimitiveUp(primitiveLineStrip, 1, lines, sizeof(ColouredVertex)),
+            okResult);
+  device_->setVertexDeclaration(declaration_.get());
+  EXPECT_EQ(device_->drawPrimitive(primitiveTriangleStrip, 0, 2), invalidCall);
+  EXPECT_EQ(device_->endScene(), okResult);
+}
+
+// Text is Windows-1252, as DrawTextA takes it: 0x96 is the en dash, wider than the hyphen, and a
+// byte the code page leaves unassigned draws nothing.
+TEST_F(GlRenderTest, FontDrawsWindows1252Characters) {
+  std::unique_ptr<Font> font;
+  ASSERT_EQ(device_->createFont(-13, 0, 700, 1, false, 1, 0, 4, 0, "Arial", font), okResult);
+  const auto litColumns = [&](const char* text) {
+    Rect rect{4, 2, windowWidth, windowHeight};
+    beginFrame();
+    font->drawText(text, -1, rect, 0, 0xFFFFFFFFu);
+    const ReadBackImage image = presentAndRead();
+    int first = windowWidth;
+    int last = -1;
+    for (int y = 0; y < windowHeight; ++y) {
+      for (int x = 0; x < windowWidth; ++x) {
+        if (pixelAt(image, x, y).r > 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    }
+    return last < first ? 0 : last - first + 1;
+  };
+  const int hyphen = litColumns("-");
+  const int enDash = litColumns("\x96");
+  EXPECT_GT(hyphen, 0);
+  EXPECT_GT(enDash, hyphen + 1);
+  EXPECT_GT(litColumns("\xE9"), 0) << "Latin-1 letters are there too";
+  EXPECT_EQ(litColumns("\x81"), 0);
+}
+
 }  // namespace
 }  // namespace rollwisp::sdl_gl

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -295,6 +296,65 @@ TEST(ChaseCameraTest, SwitchingModesKeepsTheSpringVelocity) {
   const Vector3 damped = c.velocity;
   expectNear(damped, Vector3{1, -2, 3} * (1.0f - c.dampingConstant * dt), 1e-5f);
   expectNear(c.eye, rigidEye + damped * dt, 1e-5f);
+}
+
+TEST(ChaseCameraTest, LagIsZeroRigidlyAndDecaysWithoutOvershootUnderTheSpring) {
+  struct Case {
+    const char* name;
+    bool spring;
+    float stiffness;
+    Vector3 jump;
+    float turnSeconds;  // heading turned at 120 degrees per second for this long
+  };
+  const Case cases[] = {
+      {"rigid, target jumps", false, 16.0f, {0, 0, 100}, 0.0f},
+      {"rigid, turning", false, 16.0f, {}, 1.0f},
+      {"spring at rest", true, 16.0f, {}, 0.0f},
+      {"spring, jump forwards", true, 16.0f, {0, 0, 100}, 0.0f},
+      {"soft spring, jump sideways", true, 1.0f, {100, 0, 0}, 0.0f},
+      {"stiff spring, jump forwards", true, 100.0f, {0, 0, 100}, 0.0f},
+      {"spring, turning", true, 16.0f, {}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    for (const float dt : {1.0f / 60.0f, 0.1f}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", dt " << dt);
+      ChaseCamera camera = aimedCamera();
+      camera.springEnabled = c.spring;
+      camera.springConstant = c.stiffness;
+      camera.dampingConstant = 2.0f * std::sqrt(c.stiffness);
+      EXPECT_EQ(camera.lagBehindRigid(), 0.0f) << "aim puts the eye on the rigid position";
+
+      camera.target = camera.target + c.jump;
+      EXPECT_NEAR(camera.lagBehindRigid(), length(c.jump), 1e-4f);
+      const Vector3 firstOffset = camera.eye - camera.rigidEye();
+      float previous = camera.lagBehindRigid();
+      float peak = 0.0f;
+      for (float time = 0.0f; time < 20.0f; time += dt) {
+        camera.headingRate = time < c.turnSeconds ? 120.0f : 0.0f;
+        camera.applyTurn(dt);
+        if (c.spring) {
+          camera.followWithSpring(dt);
+        } else {
+          camera.followRigid();
+        }
+        const float lag = camera.lagBehindRigid();
+        peak = std::max(peak, lag);
+        if (!c.spring) {
+          ASSERT_EQ(lag, 0.0f) << time;
+        } else if (time >= c.turnSeconds) {
+          // Once the target holds still, the eye only closes in and never passes the position.
+          ASSERT_LE(lag, previous + 1e-5f) << time;
+          ASSERT_GE(dot(camera.eye - camera.rigidEye(), firstOffset), -1e-4f) << time;
+        }
+        previous = lag;
+      }
+      EXPECT_LT(previous, 1e-3f);
+      if (c.spring && c.turnSeconds > 0.0f) {
+        // At 120 degrees per second the rigid position sweeps about 16 units a second.
+        EXPECT_GT(peak, 0.5f);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -73,16 +73,33 @@ TEST_F(CommandKeysTest, SpringConstantStepsAndStaysWithinBounds) {
 
 TEST_F(CommandKeysTest, HeldKeysActOnceAndAgainAfterRelease) {
   for (int i = 0; i < 5; ++i) {
-    frame({keyH, keyT, keySpace});
+    frame({keyH, keyT, keyG, keySpace});
   }
   EXPECT_TRUE(showHelp);
   EXPECT_TRUE(texturesOff);
+  EXPECT_TRUE(showLagGraph);
   EXPECT_FALSE(camera.springEnabled);
   frame({});
-  frame({keyH, keyT, keySpace});
+  frame({keyH, keyT, keyG, keySpace});
+  EXPECT_FALSE(showHelp);
+  EXPECT_FALSE(texturesOff);
+  EXPECT_FALSE(showLagGraph);
+  EXPECT_TRUE(camera.springEnabled);
+}
+
+TEST_F(CommandKeysTest, GShowsAndHidesTheLagGraphAlone) {
+  EXPECT_FALSE(showLagGraph);
+  frame({keyG});
+  EXPECT_TRUE(showLagGraph);
   EXPECT_FALSE(showHelp);
   EXPECT_FALSE(texturesOff);
   EXPECT_TRUE(camera.springEnabled);
+  frame({});
+  frame({keyG});
+  EXPECT_FALSE(showLagGraph);
+  // The key next to it on the keyboard (H, 0x23) and the one before (F, 0x21) leave it alone.
+  frame({keyH, 0x21});
+  EXPECT_FALSE(showLagGraph);
 }
 
 TEST_F(CommandKeysTest, EscapeQueuesOneCloseMessagePerPress) {
@@ -124,10 +141,11 @@ TEST_F(CommandKeysTest, AltHeldWithEnterPressedSwitchesOncePerPress) {
 }
 
 TEST_F(CommandKeysTest, SeveralCommandsActInOneFrame) {
-  frame({keyEscape, keyH, keyT, keySpace, keyEquals});
+  frame({keyEscape, keyH, keyT, keyG, keySpace, keyEquals});
   EXPECT_EQ(closesPosted(), 1);
   EXPECT_TRUE(showHelp);
   EXPECT_TRUE(texturesOff);
+  EXPECT_TRUE(showLagGraph);
   EXPECT_FALSE(camera.springEnabled);
   EXPECT_EQ(camera.springConstant, 16.1f);
 }

@@ -12,6 +12,7 @@
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/lag_graph.hpp"
 #include "scene/scene_constants.hpp"
 
 namespace rollwisp {
@@ -134,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"MeshLock", "mesh.lockVertexBuffer", "Failed to lock ball mesh vertex buffer.",
                     8}),
     [](const testing::TestParamInfo<FailingStep>& info) { return info.param.name; });
+
+TEST_F(ContentTest, LagGraphDeclarationComesLastAndFailsWithItsMessage) {
+  // The floor's declaration is made first and succeeds.
+  graphics.script("device.createVertexDeclaration", {okResult, outOfMemory});
+  EXPECT_EQ(loadMessage(), "Failed to create lag graph vertex declaration.");
+  EXPECT_EQ(existing(), std::vector<bool>(8, true));
+  EXPECT_EQ(lagGraphDeclaration, nullptr);
+  EXPECT_EQ(graphics.callsStartingWith("device.createVertexDeclaration").size(), 2u);
+  EXPECT_GT(graphics.calls.size(), 0u);
+  EXPECT_EQ(graphics.calls.back(), "device.createVertexDeclaration");
+}
 
 TEST_F(ContentTest, WhiteTextureFailureReleasesWhatItMade) {
   graphics.script("surface.lockRect", {failResult});

@@ -13,6 +13,7 @@
 #include "input/key_input.hpp"
 #include "motion/ball_driving.hpp"
 #include "motion/rolling_body.hpp"
+#include "scene/lag_history.hpp"
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST(FrameAllocationTest, PollingDrivingTurningAndFollowingAllocateNothing) {
     pressedSeen += keys.wasPressed(key) ? 1 : 0;
     pressedSeen += keys.isDown(keySpace) ? 1 : 0;
     driveBall(1.0f / 60.0f);
+    lagHistory.add(1.0f / 60.0f, camera.lagBehindRigid());
     for (const KeyCode k : movement) {
       keyboard.release(k);
     }

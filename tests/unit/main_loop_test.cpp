@@ -6,10 +6,12 @@
 
 #include "app/main_loop.hpp"
 #include "app/platform.hpp"
+#include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/lag_history.hpp"
 #include "scene/view_options.hpp"
 
 namespace rollwisp {
@@ -20,8 +22,8 @@ const auto programInstance = reinterpret_cast<InstanceHandle>(std::intptr_t{0x40
 // Every object made, in the order they are released; the white texture's surface is given back
 // while it is filled, long before.
 const std::vector<std::string> releaseOrder = {
-    "ball_decal_map.dds", "floor_decal_map.dds", "effect", "mesh",   "declaration",
-    "vertexBuffer",       "texture2x2",          "font",   "device", "system",
+    "ball_decal_map.dds", "floor_decal_map.dds", "effect", "mesh",   "declaration", "vertexBuffer",
+    "declaration",        "texture2x2",          "font",   "device", "system",
 };
 
 std::vector<std::string> withoutSurface(std::vector<std::string> released) {
@@ -210,6 +212,25 @@ TEST_F(MainLoopTest, FrameStepPollsThenCommandsCountsAndDrives) {
   EXPECT_TRUE(showHelp);
   // The second frame took the count past a second: one frame was counted before it.
   EXPECT_EQ(framesPerSecond, 1);
+}
+
+TEST_F(MainLoopTest, FrameStepRecordsHowFarTheEyeTrailsTheRigidPosition) {
+  createWindowAndDevice();
+  loadContent();
+  // Turning swings the rigid position round the ball: the rigid eye keeps up, the spring's lags.
+  keyboard.press(keyD);
+  camera.springEnabled = false;
+  for (int frame = 0; frame < 20; ++frame) {
+    stepFrame(0.05f);
+  }
+  EXPECT_EQ(lagHistory.largest(), 0.0f);
+  camera.springEnabled = true;
+  for (int frame = 0; frame < 20; ++frame) {
+    stepFrame(0.05f);
+  }
+  EXPECT_GT(lagHistory.largest(), 0.1f);
+  // Each frame fills two columns, the last of them with this frame's lag.
+  EXPECT_EQ(lagHistory.column(LagHistory::columnCount - 1), camera.lagBehindRigid());
 }
 
 TEST_F(MainLoopTest, QuitMessageEndsTheLoopUndispatched) {

@@ -32,6 +32,7 @@ TEST_F(OverlayTest, HelpListsTheKeys) {
             "Press T to toggle color map textures on and off\n"
             "Press SPACE to enable and disable the camera's spring system\n"
             "Press + and - to change the camera's spring constant\n"
+            "Press G to show and hide the camera's lag graph\n"
             "Press ALT and ENTER to toggle full screen\n"
             "Press ESC to exit\n"
             "\n"

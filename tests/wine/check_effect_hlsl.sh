@@ -2,7 +2,7 @@
 # Checks the HLSL effect's shader functions with glslang's HLSL front end, which knows no effect
 # framework: the techniques and the texture/sampler-state declarations are cut out and a plain
 # sampler put in their place. Every entry point must compile, together they must read every
-# parameter the scene sets, and both techniques must name their shaders.
+# parameter the scene sets, and every technique must name its shaders.
 #
 # Usage: check_effect_hlsl.sh EFFECT_FILE
 set -euo pipefail
@@ -11,7 +11,9 @@ effect=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-awk '/^technique /{exit}
+awk '/^technique /{technique=1; next}
+     technique && /^}/{technique=0; next}
+     technique{next}
      /^texture /{next}
      /sampler_state/{print "sampler2D colorMap;"; skipping=1; next}
      skipping && /^};/{skipping=0; next}
@@ -20,7 +22,8 @@ awk '/^technique /{exit}
 
 uniforms="$work/uniforms"
 : >"$uniforms"
-for entry in vertexMain:vert directionalPixelMain:frag spotPixelMain:frag; do
+for entry in vertexMain:vert directionalPixelMain:frag spotPixelMain:frag \
+  lagGraphVertexMain:vert lagGraphPixelMain:frag; do
   name=${entry%:*}
   stage=${entry#*:}
   if ! glslangValidator -V -D --hlsl-dx9-compatible -S "$stage" -e "$name" -q \
@@ -48,12 +51,14 @@ grep -q 'Texture = <colorMapTexture>;' "$effect" || {
   echo "FAIL: the sampler does not read colorMapTexture" >&2
   missing=1
 }
-for technique in PerPixelDirectionalLighting:directionalPixelMain PerPixelSpotLighting:spotPixelMain; do
-  if ! awk -v t="technique ${technique%:*}" -v ps="${technique#*:}()" \
-    '$0 ~ "^" t " " {inside=1} inside && index($0, "compile vs_3_0 vertexMain()") {vs=1}
-     inside && index($0, "compile ps_3_0 " ps) {p=1} inside && /^}/ {inside=0}
-     END {exit !(vs && p)}' "$effect"; then
-    echo "FAIL: technique ${technique%:*} does not use vertexMain and ${technique#*:}" >&2
+for technique in PerPixelDirectionalLighting:vertexMain:directionalPixelMain \
+  PerPixelSpotLighting:vertexMain:spotPixelMain LagGraph:lagGraphVertexMain:lagGraphPixelMain; do
+  IFS=: read -r name vertex pixel <<<"$technique"
+  if ! awk -v t="technique $name" -v vs="compile vs_3_0 $vertex()" -v ps="compile ps_3_0 $pixel()" \
+    '$0 ~ "^" t " " {inside=1} inside && index($0, vs) {v=1}
+     inside && index($0, ps) {p=1} inside && /^}/ {inside=0}
+     END {exit !(v && p)}' "$effect"; then
+    echo "FAIL: technique $name does not use $vertex and $pixel" >&2
     missing=1
   fi
 done

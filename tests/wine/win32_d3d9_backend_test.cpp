@@ -287,6 +287,16 @@ TEST_F(BackendTest, DeviceAndContentObjectsWorkThroughTheWrappers) {
   std::memset(data, 0, 128);
   EXPECT_FALSE(failed(buffer->unlock()));
 
+  // The lag graph's declaration: a clip-space position and a colour.
+  const VertexElement graphElements[] = {
+      {0, 0, declTypeFloat2, declMethodDefault, declUsagePosition, 0},
+      {0, 8, declTypeFloat4, declMethodDefault, declUsageColor, 0},
+      vertexElementEnd,
+  };
+  std::unique_ptr<VertexDeclaration> graphDeclaration;
+  ASSERT_FALSE(failed(device->createVertexDeclaration(graphElements, graphDeclaration)));
+  const float strip[3][6] = {{-1, -1, 0, 1, 0, 1}, {0, 0, 0, 1, 0, 1}, {1, -1, 0, 1, 0, 1}};
+
   std::unique_ptr<Font> font;
   ASSERT_FALSE(failed(device->createFont(-13, 0, 700, 1, false, 1, 0, 5, 0, "Arial", font)));
 
@@ -296,6 +306,9 @@ TEST_F(BackendTest, DeviceAndContentObjectsWorkThroughTheWrappers) {
   EXPECT_FALSE(failed(device->setVertexDeclaration(declaration.get())));
   EXPECT_FALSE(failed(device->setStreamSource(0, buffer.get(), 0, 32)));
   EXPECT_FALSE(failed(device->drawPrimitive(primitiveTriangleStrip, 0, 2)));
+  // Vertices from memory need no buffer on the device.
+  EXPECT_FALSE(failed(device->setVertexDeclaration(graphDeclaration.get())));
+  EXPECT_FALSE(failed(device->drawPrimitiveUp(primitiveLineStrip, 2, strip, sizeof(strip[0]))));
   Rect textArea{4, 2, 256, 128};
   EXPECT_GT(font->drawText("FPS: 60", -1, textArea, textExpandTabs, 0xFFFFFF00), 0);
   EXPECT_FALSE(failed(device->endScene()));
@@ -325,6 +338,7 @@ TEST_F(BackendTest, DeviceAndContentObjectsWorkThroughTheWrappers) {
     ASSERT_NE(effect, nullptr);
     EXPECT_NE(effect->getTechniqueByName("PerPixelDirectionalLighting"), nullptr);
     EXPECT_NE(effect->getTechniqueByName("PerPixelSpotLighting"), nullptr);
+    EXPECT_NE(effect->getTechniqueByName("LagGraph"), nullptr);
     EXPECT_EQ(effect->getTechniqueByName("NoSuchTechnique"), nullptr);
   }
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows_1252.hpp"
+
 namespace rollwisp::sdl_gl {
 
 namespace {
@@ -83,13 +85,18 @@ bool rasterise(FT_Face face, FontAtlas& atlas) {
     std::vector<std::uint8_t> pixels;
   };
   std::vector<Pending> images(atlas.glyphs.size());
-  for (char c = firstGlyph; c <= lastGlyph; ++c) {
-    if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+  for (std::size_t byte = 0; byte < atlas.glyphs.size(); ++byte) {
+    const char32_t character = unicodeOfWindows1252(static_cast<std::uint8_t>(byte));
+    if (character == 0) {
+      continue;
+    }
+    // A character the face lacks gets its missing-glyph box, as on Windows.
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
       return false;
     }
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    GlyphInfo& glyph = atlas.glyphs[static_cast<std::size_t>(c - firstGlyph)];
+    GlyphInfo& glyph = atlas.glyphs[byte];
     glyph.width = static_cast<std::int32_t>(bitmap.width);
     glyph.height = static_cast<std::int32_t>(bitmap.rows);
     glyph.left = slot->bitmap_left;
@@ -107,7 +114,7 @@ bool rasterise(FT_Face face, FontAtlas& atlas) {
     glyph.atlasY = penY;
     penX += glyph.width + glyphPadding;
     rowHeight = std::max(rowHeight, glyph.height);
-    Pending& image = images[static_cast<std::size_t>(c - firstGlyph)];
+    Pending& image = images[byte];
     image.pixels.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
     for (std::int32_t row = 0; row < glyph.height; ++row) {
       const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
@@ -157,7 +164,7 @@ std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_
         atlas.averageCharWidth = static_cast<std::int32_t>(std::lround(
             os2->xAvgCharWidth * static_cast<double>(metrics.x_ppem) / face->units_per_EM));
       } else {
-        atlas.averageCharWidth = atlas.glyphs[static_cast<std::size_t>('x' - firstGlyph)].advance;
+        atlas.averageCharWidth = atlas.glyphOf('x').advance;
       }
       result = std::move(atlas);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The printable ASCII glyphs of a font face, found through fontconfig and rasterised once with
-// FreeType (antialiased) into one 8-bit coverage image.
+// The glyphs of the printable Windows-1252 characters of a font face, found through fontconfig
+// and rasterised once with FreeType (antialiased) into one 8-bit coverage image.
 
 #include <array>
 #include <cstdint>
@@ -22,19 +22,19 @@ struct GlyphInfo {
   std::int32_t advance = 0;
 };
 
-inline constexpr char firstGlyph = ' ';
-inline constexpr char lastGlyph = '~';
-
 struct FontAtlas {
   std::int32_t width = 0;
   std::int32_t height = 0;
   // Row 0 first, one coverage byte per pixel.
   std::vector<std::uint8_t> coverage;
-  std::array<GlyphInfo, lastGlyph - firstGlyph + 1> glyphs{};
+  // One per byte of text; a byte without a character has an empty glyph that does not advance.
+  std::array<GlyphInfo, 256> glyphs{};
   // Distance from the top of a line to the baseline, and from one line to the next.
   std::int32_t ascent = 0;
   std::int32_t lineHeight = 0;
   std::int32_t averageCharWidth = 0;
+
+  const GlyphInfo& glyphOf(char byte) const { return glyphs[static_cast<unsigned char>(byte)]; }
 };
 
 // height < 0: the em size in pixels (-height); height > 0: ascent plus descent in pixels;

@@ -92,10 +92,6 @@ bool primitiveOf(std::uint32_t type, std::uint32_t count, Primitive& primitive) 
   }
 }
 
-std::uint32_t elementEnd(const VertexElement& element) {
-  return element.offset + (element.type == declTypeFloat2 ? 8u : 12u);
-}
-
 }  // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, SDL_GLContext context,
@@ -119,10 +115,12 @@ GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParam
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
   }
   glGenVertexArrays(1, &streamArray_);
+  glGenBuffers(1, &userVertices_);
   glDisable(GL_SCISSOR_TEST);
 }
 
 GlDevice::~GlDevice() {
+  glDeleteBuffers(1, &userVertices_);
   glDeleteVertexArrays(1, &streamArray_);
   targets_.release();
   SDL_GL_MakeCurrent(window_, nullptr);
@@ -317,13 +315,10 @@ HResult GlDevice::drawPrimitive(std::uint32_t primitiveType, std::uint32_t start
     return invalidCall;
   }
   // Every attribute of the last vertex must lie inside the buffer.
-  std::uint32_t vertexBytes = 0;
-  for (const VertexElement& element : declaration_->elements()) {
-    vertexBytes = std::max(vertexBytes, elementEnd(element));
-  }
+  const std::uint32_t bytes = vertexBytes(declaration_->elements());
   const std::uint64_t lastVertex = std::uint64_t{startVertex} + primitive.vertices;
-  if (primitive.vertices == 0 || vertexBytes > streamStride_ ||
-      streamOffset_ + (lastVertex - 1) * streamStride_ + vertexBytes > stream_->size()) {
+  if (primitive.vertices == 0 || bytes > streamStride_ ||
+      streamOffset_ + (lastVertex - 1) * streamStride_ + bytes > stream_->size()) {
     return invalidCall;
   }
   if (!drawable()) {
@@ -334,6 +329,32 @@ HResult GlDevice::drawPrimitive(std::uint32_t primitiveType, std::uint32_t start
   bindVertexAttributes(declaration_->elements(), streamStride_, streamOffset_);
   glDrawArrays(primitive.mode, static_cast<GLint>(startVertex),
                static_cast<GLsizei>(primitive.vertices));
+  glBindVertexArray(0);
+  return okResult;
+}
+
+HResult GlDevice::drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                                  const void* vertexData, std::uint32_t vertexStride) {
+  Primitive primitive{};
+  if (declaration_ == nullptr || vertexData == nullptr || vertexStride == 0 ||
+      !primitiveOf(primitiveType, primitiveCount, primitive) || primitive.vertices == 0 ||
+      vertexBytes(declaration_->elements()) > vertexStride) {
+    return invalidCall;
+  }
+  stream_ = nullptr;
+  streamOffset_ = 0;
+  streamStride_ = 0;
+  if (!drawable()) {
+    return okResult;
+  }
+  glBindVertexArray(streamArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, userVertices_);
+  // New storage every draw: the driver orphans the last one instead of waiting for its draw.
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(std::uint64_t{primitive.vertices} * vertexStride),
+               vertexData, GL_STREAM_DRAW);
+  bindVertexAttributes(declaration_->elements(), vertexStride, 0);
+  glDrawArrays(primitive.mode, 0, static_cast<GLsizei>(primitive.vertices));
   glBindVertexArray(0);
   return okResult;
 }

@@ -43,6 +43,8 @@ class GlDevice final : public GraphicsDevice {
                           std::uint32_t stride) override;
   HResult drawPrimitive(std::uint32_t primitiveType, std::uint32_t startVertex,
                         std::uint32_t primitiveCount) override;
+  HResult drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                          const void* vertexData, std::uint32_t vertexStride) override;
   HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
                         std::uint32_t usage, Format format, Pool pool,
                         std::unique_ptr<Texture>& texture) override;
@@ -80,6 +82,8 @@ class GlDevice final : public GraphicsDevice {
   bool anisotropic_ = false;
   bool inScene_ = false;
   GLuint streamArray_ = 0;
+  // Refilled by every drawPrimitiveUp.
+  GLuint userVertices_ = 0;
   GlVertexDeclaration* declaration_ = nullptr;
   GlVertexBuffer* stream_ = nullptr;
   std::uint32_t streamOffset_ = 0;

@@ -128,10 +128,7 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
       penX = rect.left + ((penX - rect.left) / tabWidth + 1) * tabWidth;
       continue;
     }
-    if (c < firstGlyph || c > lastGlyph) {
-      continue;
-    }
-    const GlyphInfo& glyph = atlas_.glyphs[static_cast<std::size_t>(c - firstGlyph)];
+    const GlyphInfo& glyph = atlas_.glyphOf(c);
     addGlyph(vertices, glyph, penX, lineTop + atlas_.ascent);
     penX += glyph.advance;
   }

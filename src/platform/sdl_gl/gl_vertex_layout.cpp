@@ -1,5 +1,6 @@
 #include "gl_vertex_layout.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace rollwisp::sdl_gl {
@@ -20,6 +21,9 @@ bool locationOf(std::uint8_t usage, GLuint& location) {
     case declUsageTexCoord:
       location = texCoordLocation;
       return true;
+    case declUsageColor:
+      location = colorLocation;
+      return true;
     default:
       return false;
   }
@@ -31,6 +35,8 @@ GLint componentsOf(std::uint8_t type) {
       return 2;
     case declTypeFloat3:
       return 3;
+    case declTypeFloat4:
+      return 4;
     default:
       return 0;
   }
@@ -58,9 +64,19 @@ bool readVertexElements(const VertexElement* elements, std::vector<VertexElement
   return false;
 }
 
+std::uint32_t vertexBytes(const std::vector<VertexElement>& elements) {
+  std::uint32_t bytes = 0;
+  for (const VertexElement& element : elements) {
+    const auto end =
+        element.offset + static_cast<std::uint32_t>(componentsOf(element.type)) * sizeof(float);
+    bytes = std::max(bytes, static_cast<std::uint32_t>(end));
+  }
+  return bytes;
+}
+
 void bindVertexAttributes(const std::vector<VertexElement>& elements, std::uint32_t stride,
                           std::uint32_t baseOffset) {
-  for (GLuint location : {positionLocation, normalLocation, texCoordLocation}) {
+  for (GLuint location : {positionLocation, normalLocation, texCoordLocation, colorLocation}) {
     glDisableVertexAttribArray(location);
   }
   for (const VertexElement& element : elements) {

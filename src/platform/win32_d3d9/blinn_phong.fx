@@ -131,3 +131,39 @@ technique PerPixelSpotLighting {
     AlphaBlendEnable = false;
   }
 }
+
+// The camera's lag graph: a panel and lines given in clip space, each vertex with its own colour,
+// blended over everything drawn before.
+struct LagGraphVertex {
+  float2 position : POSITION;
+  float4 color : COLOR0;
+};
+
+struct LagGraphOutput {
+  float4 position : POSITION;
+  float4 color : COLOR0;
+};
+
+LagGraphOutput lagGraphVertexMain(LagGraphVertex input) {
+  LagGraphOutput output;
+  output.position = float4(input.position, 0.0f, 1.0f);
+  output.color = input.color;
+  return output;
+}
+
+float4 lagGraphPixelMain(float4 color : COLOR0) : COLOR0 {
+  return color;
+}
+
+technique LagGraph {
+  pass P0 {
+    VertexShader = compile vs_3_0 lagGraphVertexMain();
+    PixelShader = compile ps_3_0 lagGraphPixelMain();
+    ZEnable = false;
+    ZWriteEnable = false;
+    CullMode = None;
+    AlphaBlendEnable = true;
+    SrcBlend = SrcAlpha;
+    DestBlend = InvSrcAlpha;
+  }
+}

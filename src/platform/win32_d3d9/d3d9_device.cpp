@@ -103,6 +103,12 @@ HResult D3d9Device::drawPrimitive(std::uint32_t primitiveType, std::uint32_t sta
                                 primitiveCount);
 }
 
+HResult D3d9Device::drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                                    const void* vertexData, std::uint32_t vertexStride) {
+  return device_->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(primitiveType), primitiveCount,
+                                  vertexData, vertexStride);
+}
+
 HResult D3d9Device::createTexture(std::uint32_t width, std::uint32_t height,
                                   std::uint32_t mipLevels, std::uint32_t usage, Format format,
                                   Pool pool, std::unique_ptr<Texture>& texture) {

@@ -29,6 +29,8 @@ class D3d9Device final : public GraphicsDevice {
                           std::uint32_t stride) override;
   HResult drawPrimitive(std::uint32_t primitiveType, std::uint32_t startVertex,
                         std::uint32_t primitiveCount) override;
+  HResult drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                          const void* vertexData, std::uint32_t vertexStride) override;
 
   HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
                         std::uint32_t usage, Format format, Pool pool,
