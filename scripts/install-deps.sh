@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libassimp-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  libfreetype-dev libfontconfig-dev fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 glslang-tools
   clang-format

@@ -368,7 +368,11 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
 }
 
 HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
-  std::optional<MeshData> data = readXMesh(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  if (!bytes) {
+    return failResult;
+  }
+  std::optional<MeshData> data = readXMesh(*bytes);
   if (!data) {
     return failResult;
   }
