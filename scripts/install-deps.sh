@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 glslang-tools
   clang-format
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
