@@ -33,6 +33,10 @@ struct Light {
   float radius = 0.0f;
 };
 
+// The effect's techniques for the ball and for the floor.
+inline constexpr char directionalTechnique[] = "PerPixelDirectionalLighting";
+inline constexpr char spotTechnique[] = "PerPixelSpotLighting";
+
 inline constexpr float floorSize = 1024.0f;
 inline constexpr float farPlane = 2048.0f;
 

@@ -300,6 +300,16 @@ TEST_F(GlDeviceTest, CompilerMessagesPointAtTheEffectFileLine) {
   EXPECT_NE(text.find("undeclaredThing"), std::string::npos) << text;
 }
 
+TEST_F(GlDeviceTest, ShippedMeshHoldsTheFilesVerticesAndTriangles) {
+  createDevice(multisampleNone);
+  std::unique_ptr<Mesh> mesh;
+  ASSERT_EQ(device_->loadMeshFromX("Content/Models/ball.x", meshManaged, mesh), okResult);
+  // Two half spheres of 16 segments and 16 stacks, as the generator writes them.
+  EXPECT_EQ(mesh->numVertices(), 574u);
+  EXPECT_EQ(mesh->numFaces(), 960u);
+  EXPECT_EQ(mesh->numBytesPerVertex(), 32u);
+}
+
 TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
   createDevice(multisampleNone);
   std::unique_ptr<Effect> effect;
@@ -309,10 +319,15 @@ TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
       << (errors ? static_cast<const char*>(errors->bufferPointer()) : "");
   EXPECT_EQ(effect->getTechniqueByName("NoSuchTechnique"), nullptr);
   EXPECT_TRUE(failed(effect->setTechnique(nullptr)));
+  TechniqueDesc desc;
+  EXPECT_TRUE(failed(effect->getTechniqueDesc(nullptr, desc)));
   for (const char* name : {"PerPixelDirectionalLighting", "PerPixelSpotLighting"}) {
     SCOPED_TRACE(name);
     const EffectHandle technique = effect->getTechniqueByName(name);
     ASSERT_NE(technique, nullptr);
+    ASSERT_EQ(effect->getTechniqueDesc(technique, desc), okResult);
+    EXPECT_STREQ(desc.name, name);
+    EXPECT_EQ(desc.passes, 1u);
     ASSERT_EQ(effect->setTechnique(technique), okResult);
     std::uint32_t passes = 0;
     ASSERT_EQ(effect->begin(passes, 0), okResult);
