@@ -14,6 +14,10 @@ namespace {
 
 constexpr float lensFieldOfViewDegrees = 80.0f;
 constexpr float lensNearPlane = 1.0f;
+constexpr float squareAspect = 1.0f;
+
+// The aspect of the last client area that had one; a minimised window's client is empty.
+float lensAspect = squareAspect;
 
 // Apply the new frame styles (and the topmost order) without moving or sizing.
 constexpr std::uint32_t restyleFlags =
@@ -72,13 +76,18 @@ void switchDisplayMode() {
 }
 
 void fitLensToClient() {
-  camera.setLens(lensFieldOfViewDegrees, clientAspect(), lensNearPlane);
+  // An empty client has no aspect, and dividing by its height would make the lens infinite.
+  if (clientWidth > 0 && clientHeight > 0) {
+    lensAspect = clientAspect();
+  }
+  camera.setLens(lensFieldOfViewDegrees, lensAspect, lensNearPlane);
 }
 
 void resetDisplayModeState() {
   savedStyle = 0;
   savedExStyle = 0;
   savedWindowRect = Rect{};
+  lensAspect = squareAspect;
 }
 
 }  // namespace rollwisp

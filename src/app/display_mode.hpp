@@ -17,7 +17,8 @@ extern Rect savedWindowRect;
 // fits the lens to the new client size.
 void switchDisplayMode();
 
-// The camera's lens for the current client size: 80 degrees across, near plane 1.
+// The camera's lens for the current client size: 80 degrees across, near plane 1. While the
+// client area is empty (minimised) the lens keeps the last aspect it had, square at first.
 void fitLensToClient();
 
 // Back to the state at program start (tests).

@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -273,6 +275,31 @@ TEST_F(GlDeviceTest, BrokenContentFilesFailCleanly) {
     EXPECT_EQ(std::strlen(text) + 1, errors->bufferSize());
     EXPECT_NE(std::string(text).find(path), std::string::npos) << text;
   }
+}
+
+// A file past the size cap, a device that never ends, a pipe that never opens and a folder are
+// refused before anything is read, as a missing file is.
+TEST_F(GlDeviceTest, ContentThatIsTooLargeOrNoFileIsRefusedUnread) {
+  createDevice(multisampleNone);
+  const std::string oversize = writeFile("oversize.dds", "");
+  std::filesystem::resize_file(oversize, maxContentFileBytes + 1);  // sparse: no disk used
+  const std::string pipe = writeFile("pipe.x", "");
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path :
+       {oversize, std::string("/dev/zero"), pipe, std::string("Content")}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(readFileBytes(path.c_str()).has_value());
+    std::unique_ptr<Texture> texture;
+    EXPECT_TRUE(failed(device_->createTextureFromFile(path.c_str(), texture)));
+    std::unique_ptr<Mesh> mesh;
+    EXPECT_TRUE(failed(device_->loadMeshFromX(path.c_str(), meshManaged, mesh)));
+    std::unique_ptr<Effect> effect;
+    std::unique_ptr<MessageBuffer> errors;
+    EXPECT_TRUE(failed(device_->createEffectFromFile(path.c_str(), 0x900, effect, errors)));
+    EXPECT_EQ(errors, nullptr);
+  }
+  std::filesystem::remove(pipe);
 }
 
 TEST_F(GlDeviceTest, CompilerMessagesPointAtTheEffectFileLine) {

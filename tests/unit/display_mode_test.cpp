@@ -1,7 +1,11 @@
 // Switching between the window and full screen: styles, rectangles, the presentation the device
-// is reset with, and the lens.
+// is reset with, and the lens, which keeps its aspect while the client area is empty.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
 
 #include "app/display_mode.hpp"
 #include "camera/chase_camera.hpp"
@@ -103,6 +107,31 @@ TEST_F(DisplayModeTest, VerticalSyncChoosesTheIntervalInBothModes) {
       EXPECT_EQ(p.presentationInterval, sync ? 0u : 0x80000000u);
     }
   }
+}
+
+TEST_F(DisplayModeTest, EmptyClientKeepsTheLastAspect) {
+  const auto finite = [] {
+    for (const auto& row : camera.projection.m) {
+      for (const float value : row) {
+        if (!std::isfinite(value)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{960, 0}, std::pair{0, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    clientWidth = width;
+    clientHeight = height;
+    fitLensToClient();
+    EXPECT_TRUE(finite());
+    EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
+  }
+  // Without any aspect seen yet, the lens is square.
+  resetDisplayModeState();
+  fitLensToClient();
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1.0f)));
 }
 
 TEST_F(DisplayModeTest, FailedResetStillSwitchesAndSetsTheLens) {

@@ -1,6 +1,7 @@
 #include "gl_device.hpp"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "effect_parser.hpp"
@@ -62,12 +63,14 @@ std::uint32_t samplesOf(std::uint32_t multiSampleType) {
   return multiSampleType >= 2 ? multiSampleType : 0;
 }
 
+// Vertex counts in 64 bits: three times a 32-bit primitive count does not fit in 32.
 struct Primitive {
   GLenum mode;
-  std::uint32_t vertices;
+  std::uint64_t vertices;
 };
 
-bool primitiveOf(std::uint32_t type, std::uint32_t count, Primitive& primitive) {
+bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& primitive) {
+  const std::uint64_t count = primitiveCount;
   switch (type) {
     case 1:
       primitive = {GL_POINTS, count};
@@ -321,8 +324,11 @@ HResult GlDevice::drawPrimitive(std::uint32_t primitiveType, std::uint32_t start
   for (const VertexElement& element : declaration_->elements()) {
     vertexBytes = std::max(vertexBytes, elementEnd(element));
   }
+  // GL takes the first vertex and the count as signed 32-bit values; within them the byte offset
+  // of the last vertex cannot overflow.
   const std::uint64_t lastVertex = std::uint64_t{startVertex} + primitive.vertices;
   if (primitive.vertices == 0 || vertexBytes > streamStride_ ||
+      lastVertex > static_cast<std::uint64_t>(std::numeric_limits<GLint>::max()) ||
       streamOffset_ + (lastVertex - 1) * streamStride_ + vertexBytes > stream_->size()) {
     return invalidCall;
   }
