@@ -52,7 +52,7 @@ echo "$name: corpus $(find "$corpus" -type f | wc -l) inputs"
 
 if command -v llvm-cov-14 >/dev/null && command -v clang++-14 >/dev/null; then
   cover="$root/build-fuzz-coverage"
-  cmake -S . -B "$cover" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  cmake --fresh -S . -B "$cover" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_FUZZ_COVERAGE=ON >/dev/null
   cmake --build "$cover" -j "$(nproc)" --target "fuzz_$name" >/dev/null
   rm -f "$cover"/fuzz-*.profraw

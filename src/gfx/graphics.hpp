@@ -50,6 +50,10 @@ inline constexpr std::uint32_t createPureDevice = 0x10;
 
 inline constexpr std::uint32_t rasterCapsAnisotropy = 0x20000;
 
+// Texture filter types.
+inline constexpr std::uint32_t textureFilterLinear = 2;
+inline constexpr std::uint32_t textureFilterAnisotropic = 3;
+
 inline constexpr std::uint32_t clearTarget = 0x1;
 inline constexpr std::uint32_t clearZBuffer = 0x2;
 

@@ -197,6 +197,7 @@ void loadContent() {
   if (!loadLightingEffect() || !drawsBothTechniques(*lightingEffect)) {
     throw std::runtime_error("Failed to load shader: blinn_phong.fx.");
   }
+  setTextureFiltering(*lightingEffect);
   buildFloor(floorSize, floorSize, 4.0f, 4.0f);
   if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh)) || ballMesh->numFaces() == 0) {
     throw std::runtime_error("Failed to load mesh: ball.x.");

@@ -11,6 +11,8 @@
 
 #include "ball_mesh.hpp"
 #include "sdl_gl/file_bytes.hpp"
+#include "sdl_gl/x_file_parser.hpp"
+#include "sdl_gl/x_mesh_assembly.hpp"
 
 namespace rollwisp::sdl_gl {
 namespace {
@@ -316,6 +318,54 @@ std::string nestedFrames(int depth) {
     text += "Frame {";
   }
   return text + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+// A few bytes can ask for a lot: a reference copies a whole mesh, an empty frame costs a record.
+// Past the reader's limits the file is refused instead.
+TEST(XMeshReaderTest, FilesThatWouldOutgrowTheLimitsAreRefused) {
+  // A top-level mesh of `vertices` vertices and one face of `corners` corners, placed once more
+  // by each of `references` references.
+  const auto copied = [](std::size_t vertices, std::size_t corners, std::size_t references) {
+    std::string text = "xof 0303txt 0032\nMesh shape {\n" + std::to_string(vertices) + ";";
+    for (std::size_t v = 0; v < vertices; ++v) {
+      text += std::to_string(v % 7) + ";" + std::to_string(v % 5) + ";0;,";
+    }
+    text += ";\n1;\n" + std::to_string(corners) + ";";
+    for (std::size_t c = 0; c < corners; ++c) {
+      text += std::to_string(c % vertices) + ",";
+    }
+    text += ";;\n}\nFrame {";
+    for (std::size_t i = 0; i < references; ++i) {
+      text += "{shape}";
+    }
+    return text + "}";
+  };
+  struct Case {
+    const char* name;
+    std::size_t vertices;
+    std::size_t corners;
+    std::size_t copies;  // the most that fit
+  };
+  const Case cases[] = {
+      {"triangle corners", 3, 1000, maxMeshIndices / (3 * 998)},
+      {"vertices", 1000, 3, maxXVertices / 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<MeshData> fits = read(copied(c.vertices, c.corners, c.copies - 1));
+    ASSERT_TRUE(fits.has_value());
+    EXPECT_EQ(fits->vertices.size(), c.copies * c.vertices);
+    EXPECT_EQ(fits->indices.size(), c.copies * 3 * (c.corners - 2));
+    EXPECT_FALSE(read(copied(c.vertices, c.corners, c.copies)).has_value());
+  }
+
+  const std::string triangle = "Mesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; }";
+  std::string frames = "xof 0303txt 0032\n";
+  for (std::size_t i = 1; i < maxXObjects; ++i) {
+    frames += "Frame{}";
+  }
+  EXPECT_TRUE(read(frames + triangle).has_value());
+  EXPECT_FALSE(read(frames + "Frame{}" + triangle).has_value());
 }
 
 TEST(XMeshReaderTest, BrokenFilesFailCleanly) {

@@ -80,6 +80,11 @@ TEST_F(ContentTest, LoadsEverythingInOrderAndPlacesBallAndCamera) {
   EXPECT_TRUE(sameMatrix(camera.view, expected.view));
   EXPECT_EQ(camera.eye.y, 3.0f);
   EXPECT_EQ(camera.eye.z, -7.0f);
+
+  // The effect has the device's filtering from the start.
+  EXPECT_GT(graphics.indexOf("effect.setValue maxAnisotropy 4"),
+            graphics.indexOf("device.createEffectFromFile Content/Shaders/blinn_phong.fx 0x900"));
+  EXPECT_GE(graphics.indexOf("effect.setValue minFilter 4"), 0);
 }
 
 TEST_F(ContentTest, BallAndEyeScaleWithTheMeasuredRadius) {

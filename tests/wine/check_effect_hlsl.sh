@@ -48,6 +48,13 @@ grep -q 'Texture = <colorMapTexture>;' "$effect" || {
   echo "FAIL: the sampler does not read colorMapTexture" >&2
   missing=1
 }
+# The program sets the device's filtering into these two.
+for state in 'MinFilter = <minFilter>;' 'MaxAnisotropy = <maxAnisotropy>;'; do
+  grep -q -- "$state" "$effect" || {
+    echo "FAIL: the sampler does not take $state" >&2
+    missing=1
+  }
+done
 for technique in PerPixelDirectionalLighting:directionalPixelMain PerPixelSpotLighting:spotPixelMain; do
   if ! awk -v t="technique ${technique%:*}" -v ps="${technique#*:}()" \
     '$0 ~ "^" t " " {inside=1} inside && index($0, "compile vs_3_0 vertexMain()") {vs=1}
