@@ -108,11 +108,12 @@ class Parser {
     return count <= tokens_.bytesLeft() / (valuesEach * tokens_.minValueBytes());
   }
 
-  bool readVectors(std::uint32_t count, std::vector<Vector3>& vectors) {
-    if (!fits(count, 3) || count > maxXVertices - vectorsRead_) {
+  // read: the vectors of this kind read so far in the file.
+  bool readVectors(std::uint32_t count, std::vector<Vector3>& vectors, std::size_t& read) {
+    if (!fits(count, 3) || count > maxXVertices - read) {
       return false;
     }
-    vectorsRead_ += count;
+    read += count;
     vectors.resize(count);
     for (Vector3& v : vectors) {
       if (!readFloat(v.x) || !readFloat(v.y) || !readFloat(v.z)) {
@@ -123,19 +124,21 @@ class Parser {
   }
 
   // count faces whose corners index a list of `range` entries; with `shape`, each face must have
-  // as many corners as the face of the same place in shape.
-  bool readFaces(std::uint32_t count, std::uint32_t range, XFaces& faces, const XFaces* shape) {
+  // as many corners as the face of the same place in shape. read: the corners of this kind read
+  // so far in the file.
+  bool readFaces(std::uint32_t count, std::uint32_t range, XFaces& faces, const XFaces* shape,
+                 std::size_t& read) {
     if (!fits(count, 1) || (shape != nullptr && count != shape->sizes.size())) {
       return false;
     }
     faces.sizes.resize(count);
     for (std::uint32_t f = 0; f < count; ++f) {
       std::uint32_t size = 0;
-      if (!readCount(size) || !fits(size, 1) || size > maxXCorners - cornersRead_ ||
+      if (!readCount(size) || !fits(size, 1) || size > maxXCorners - read ||
           (shape != nullptr && size != shape->sizes[f])) {
         return false;
       }
-      cornersRead_ += size;
+      read += size;
       faces.sizes[f] = size;
       for (std::uint32_t k = 0; k < size; ++k) {
         std::uint32_t corner = 0;
@@ -186,8 +189,10 @@ class Parser {
     std::uint32_t count = 0;
     std::uint32_t faceCount = 0;
     mesh.normalFaces = {};
-    return readCount(count) && readVectors(count, mesh.normals) && readCount(faceCount) &&
-           readFaces(faceCount, count, mesh.normalFaces, &mesh.faces) && closeObject(depth);
+    return readCount(count) && readVectors(count, mesh.normals, normalsRead_) &&
+           readCount(faceCount) &&
+           readFaces(faceCount, count, mesh.normalFaces, &mesh.faces, normalCornersRead_) &&
+           closeObject(depth);
   }
 
   bool parseTexCoords(XMesh& mesh, int depth) {
@@ -207,8 +212,9 @@ class Parser {
   bool parseMesh(XMesh& mesh, int depth) {
     std::uint32_t vertexCount = 0;
     std::uint32_t faceCount = 0;
-    if (!readCount(vertexCount) || !readVectors(vertexCount, mesh.positions) ||
-        !readCount(faceCount) || !readFaces(faceCount, vertexCount, mesh.faces, nullptr)) {
+    if (!readCount(vertexCount) || !readVectors(vertexCount, mesh.positions, positionsRead_) ||
+        !readCount(faceCount) ||
+        !readFaces(faceCount, vertexCount, mesh.faces, nullptr, cornersRead_)) {
       return false;
     }
     for (;;) {
@@ -309,8 +315,10 @@ class Parser {
 
   XTokenizer tokens_;
   XFile* file_ = nullptr;
-  std::size_t vectorsRead_ = 0;
+  std::size_t positionsRead_ = 0;
+  std::size_t normalsRead_ = 0;
   std::size_t cornersRead_ = 0;
+  std::size_t normalCornersRead_ = 0;
   std::size_t objects_ = 0;
 };
 

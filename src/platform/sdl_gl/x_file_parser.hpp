@@ -20,9 +20,9 @@
 
 namespace rollwisp::sdl_gl {
 
-// Positions, and normals, in the whole file; also the most vertices a loaded mesh may have.
+// Positions in the whole file, and normals likewise; also the most vertices a loaded mesh may have.
 inline constexpr std::size_t maxXVertices = std::size_t{1} << 20;
-// Face corners in the whole file, counted for the faces and for the normals' faces alike.
+// Face corners in the whole file, and the corners of the normals' faces likewise.
 inline constexpr std::size_t maxXCorners = std::size_t{1} << 22;
 // Frames, meshes and references in the whole file.
 inline constexpr std::size_t maxXObjects = std::size_t{1} << 16;
