@@ -286,6 +286,17 @@ TEST_F(GlDeviceTest, ContentThatIsTooLargeOrNoFileIsRefusedUnread) {
   const std::string pipe = writeFile("pipe.x", "");
   std::filesystem::remove(pipe);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // An effect has a cap of its own: it is compiled whole.
+  const std::string oversizeEffect = writeFile("oversize.fx", "");
+  std::filesystem::resize_file(oversizeEffect, maxEffectFileBytes + 1);
+  {
+    std::unique_ptr<Effect> effect;
+    std::unique_ptr<MessageBuffer> errors;
+    EXPECT_TRUE(
+        failed(device_->createEffectFromFile(oversizeEffect.c_str(), 0x900, effect, errors)));
+    EXPECT_EQ(errors, nullptr);
+    EXPECT_TRUE(readFileBytes(oversizeEffect.c_str()).has_value());
+  }
   for (const std::string& path :
        {oversize, std::string("/dev/zero"), pipe, std::string("Content")}) {
     SCOPED_TRACE(path);

@@ -5,7 +5,7 @@
 
 namespace rollwisp::sdl_gl {
 
-std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path) {
+std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path, std::uintmax_t maxBytes) {
   if (path == nullptr) {
     return std::nullopt;
   }
@@ -15,7 +15,7 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path) {
     return std::nullopt;
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > maxContentFileBytes) {
+  if (error || size > maxBytes) {
     return std::nullopt;
   }
   std::ifstream file(path, std::ios::binary);

@@ -390,7 +390,7 @@ HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
                                        std::unique_ptr<Effect>& effect,
                                        std::unique_ptr<MessageBuffer>& errors) {
   // A missing file comes back without messages, as there is nothing to compile.
-  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path, maxEffectFileBytes);
   if (!bytes) {
     return failResult;
   }
