@@ -199,7 +199,8 @@ void loadContent() {
   }
   setTextureFiltering(*lightingEffect);
   buildFloor(floorSize, floorSize, 4.0f, 4.0f);
-  if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh)) || ballMesh->numFaces() == 0) {
+  if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh)) || ballMesh == nullptr ||
+      ballMesh->numFaces() == 0) {
     throw std::runtime_error("Failed to load mesh: ball.x.");
   }
 
