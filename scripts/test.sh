@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test: the unit tests, the OpenGL
-# backend's integration tests and the end-to-end tests on a virtual X display, then the Windows
-# package and the unit tests cross-compiled and run under Wine.
+# backend's integration tests and the end-to-end tests on a virtual X display, the same unit and
+# integration tests again under the sanitizers with short fuzz runs of the content readers, then
+# the Windows package and the unit tests cross-compiled and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,5 +21,11 @@ start_virtual_display
 trap stop_virtual_display EXIT
 
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# --- Sanitizers and fuzzing: the unit and integration tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then short fuzz runs of the content readers.
+scripts/test-sanitizers.sh
+scripts/test-fuzz.sh
+# --- end of sanitizers and fuzzing
 
 scripts/test-windows.sh

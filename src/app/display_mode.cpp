@@ -72,6 +72,7 @@ void resetDisplayModeState() {
   savedStyle = 0;
   savedExStyle = 0;
   savedWindowRect = Rect{};
+  lensAspect = squareAspect;
 }
 
 }  // namespace rollwisp

@@ -70,7 +70,10 @@ int runMessageLoop() {
     }
     stepFrame(measureElapsed());
     // A lost device is drawn to all the same; its draws have no effect until it can be reset.
+    // A reset that fails waits for the next message, as an inactive window does, so that a
+    // device that cannot be reset for a while does not keep a processor busy retrying.
     if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+      windows.waitMessage();
       continue;
     }
     drawFrame();

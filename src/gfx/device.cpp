@@ -1,5 +1,7 @@
 #include "gfx/device.hpp"
 
+#include <algorithm>
+
 #include "base/window_state.hpp"
 
 namespace rollwisp {
@@ -104,9 +106,21 @@ bool createDevice() {
 }
 
 bool recoverDevice() {
-  return !failed(lightingEffect->onLostDevice()) && !failed(overlayFont->onLostDevice()) &&
-         !failed(device->reset(presentParams)) && !failed(overlayFont->onResetDevice()) &&
-         !failed(lightingEffect->onResetDevice());
+  if (failed(lightingEffect->onLostDevice()) || failed(overlayFont->onLostDevice()) ||
+      failed(device->reset(presentParams)) || failed(overlayFont->onResetDevice()) ||
+      failed(lightingEffect->onResetDevice())) {
+    return false;
+  }
+  setTextureFiltering(*lightingEffect);
+  return true;
+}
+
+void setTextureFiltering(Effect& effect) {
+  // The capability query may have failed and left 0.
+  const std::uint32_t anisotropy = std::max(maxAnisotropy, 1u);
+  const std::uint32_t minFilter = anisotropy > 1 ? textureFilterAnisotropic : textureFilterLinear;
+  effect.setValue("maxAnisotropy", &anisotropy, sizeof anisotropy);
+  effect.setValue("minFilter", &minFilter, sizeof minFilter);
 }
 
 void resetDeviceState() {

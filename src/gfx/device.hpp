@@ -32,8 +32,12 @@ bool createDevice();
 void pickMultisample(Format backBufferFormat, Format depthStencilFormat, bool windowed,
                      std::uint32_t& multiSampleType, std::uint32_t& multiSampleQuality);
 // Resets the device with presentParams around the effect's and font's lost/reset calls; true
-// when all of them succeeded.
+// when all of them succeeded, and then the effect's texture filtering is set again.
 bool recoverDevice();
+// Hands the device's filtering to the effect's "maxAnisotropy" and "minFilter" (4-byte integers):
+// its greatest anisotropy, and anisotropic minification only where that is above 1, linear
+// otherwise. Called once the effect exists and after every reset.
+void setTextureFiltering(Effect& effect);
 
 // The presentation interval that verticalSync asks for.
 std::uint32_t presentationInterval();

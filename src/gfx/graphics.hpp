@@ -50,6 +50,10 @@ inline constexpr std::uint32_t createPureDevice = 0x10;
 
 inline constexpr std::uint32_t rasterCapsAnisotropy = 0x20000;
 
+// Texture filter types.
+inline constexpr std::uint32_t textureFilterLinear = 2;
+inline constexpr std::uint32_t textureFilterAnisotropic = 3;
+
 inline constexpr std::uint32_t clearTarget = 0x1;
 inline constexpr std::uint32_t clearZBuffer = 0x2;
 
@@ -153,6 +157,7 @@ class VertexBuffer {
 class Mesh {
  public:
   virtual ~Mesh() = default;
+  virtual std::uint32_t numFaces() = 0;
   virtual std::uint32_t numVertices() = 0;
   virtual std::uint32_t numBytesPerVertex() = 0;
   virtual HResult lockVertexBuffer(std::uint32_t flags, void** data) = 0;
@@ -172,11 +177,20 @@ class MessageBuffer {
 // D3DXHANDLE of a technique; null when absent.
 using EffectHandle = const void*;
 
+// D3DXTECHNIQUE_DESC.
+struct TechniqueDesc {
+  const char* name = nullptr;
+  std::uint32_t passes = 0;
+  std::uint32_t annotations = 0;
+};
+
 // ID3DXEffect. Parameters are named; members of a record by dotted name ("light.dir").
 class Effect {
  public:
   virtual ~Effect() = default;
   virtual EffectHandle getTechniqueByName(const char* name) = 0;
+  // Fails for a null handle.
+  virtual HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) = 0;
   // Fails for a null handle.
   virtual HResult setTechnique(EffectHandle technique) = 0;
   virtual HResult setMatrix(const char* name, const Matrix4& matrix) = 0;

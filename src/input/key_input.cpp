@@ -10,8 +10,9 @@ namespace {
 
 constexpr std::uint32_t stateSize = 256;
 constexpr std::uint8_t downBit = 0x80;
-// Reads that fail with anything but a lost or unacquired device are tried this often in all;
-// then poll gives up for the frame, as after a failed re-acquisition.
+// Reads are tried this often in all, whatever they fail with, so that a device that keeps
+// losing its input right after each acquisition cannot hold the frame; then poll gives up for
+// the frame, as after a failed re-acquisition.
 constexpr int readAttempts = 3;
 
 KeyboardSource* keyboardSource = nullptr;
@@ -84,14 +85,12 @@ void KeyInput::poll() {
   }
   std::swap(current, previous);
   HResult result = keyboardDevice->getDeviceState(stateSize, current);
-  int otherFailures = 0;
-  while (failed(result)) {
-    if (result == inputLost || result == notAcquired) {
-      // Another window has the foreground: try again next frame.
-      if (failed(keyboardDevice->acquire())) {
-        return;
-      }
-    } else if (++otherFailures == readAttempts) {
+  for (int reads = 1; failed(result); ++reads) {
+    if (reads == readAttempts) {
+      return;
+    }
+    // Another window has the foreground when acquisition fails: try again next frame.
+    if ((result == inputLost || result == notAcquired) && failed(keyboardDevice->acquire())) {
       return;
     }
     result = keyboardDevice->getDeviceState(stateSize, current);

@@ -1,6 +1,7 @@
 #include "scene/content.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,18 @@ void fillWhite(const LockedRect& locked) {
   }
 }
 
+// The effect can draw both objects: each technique exists and has a pass.
+bool drawsBothTechniques(Effect& effect) {
+  for (const char* name : {directionalTechnique, spotTechnique}) {
+    TechniqueDesc desc;
+    if (failed(effect.getTechniqueDesc(effect.getTechniqueByName(name), desc)) ||
+        desc.passes == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool createOverlayFont() {
@@ -109,7 +122,11 @@ bool createWhiteTexture() {
   }
   // Only the top level is written; the texture stands in for colour maps that are sampled there.
   fillWhite(locked);
-  surface->unlockRect();
+  if (failed(surface->unlockRect())) {
+    surface.reset();
+    whiteTexture.reset();
+    return false;
+  }
   return true;
 }
 
@@ -155,7 +172,10 @@ void buildFloor(float width, float depth, float uRepeat, float vRepeat) {
       {{halfW, 0.0f, -halfD}, {uRepeat, vRepeat}, up},
   };
   std::memcpy(data, quad, sizeof(quad));
-  floorVertices->unlock();
+  // The unlock is what hands the vertices over.
+  if (failed(floorVertices->unlock())) {
+    throw std::runtime_error("Failed to unlock floor vertex buffer.");
+  }
 }
 
 void loadContent() {
@@ -171,11 +191,14 @@ void loadContent() {
   if (failed(device->createTextureFromFile(floorTexturePath, floorTexture))) {
     throw std::runtime_error("Failed to load texture: floor_decal_map.dds.");
   }
-  if (!loadLightingEffect()) {
+  // An effect without both techniques, each with a pass, would leave its object undrawn.
+  if (!loadLightingEffect() || !drawsBothTechniques(*lightingEffect)) {
     throw std::runtime_error("Failed to load shader: blinn_phong.fx.");
   }
+  setTextureFiltering(*lightingEffect);
   buildFloor(floorSize, floorSize, 4.0f, 4.0f);
-  if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh))) {
+  if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh)) || ballMesh == nullptr ||
+      ballMesh->numFaces() == 0) {
     throw std::runtime_error("Failed to load mesh: ball.x.");
   }
 
@@ -190,8 +213,16 @@ void loadContent() {
     throw std::runtime_error("Failed to lock ball mesh vertex buffer.");
   }
   Vector3 center;
-  computeBoundingSphere(vertices, ballMesh->numVertices(), stride, center, ballRadius);
-  ballMesh->unlockVertexBuffer();
+  float radius = 0.0f;
+  computeBoundingSphere(vertices, ballMesh->numVertices(), stride, center, radius);
+  if (failed(ballMesh->unlockVertexBuffer())) {
+    throw std::runtime_error("Failed to unlock ball mesh vertex buffer.");
+  }
+  // A ball without a size, or without a finite one, can neither be placed nor seen.
+  if (!(radius > 0.0f) || !std::isfinite(radius)) {
+    throw std::runtime_error("Failed to load mesh: ball.x.");
+  }
+  ballRadius = radius;
   if (!createLagGraphDeclaration()) {
     throw std::runtime_error("Failed to create lag graph vertex declaration.");
   }

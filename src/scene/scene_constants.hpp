@@ -34,6 +34,10 @@ struct Light {
   float radius = 0.0f;
 };
 
+// The effect's techniques for the ball and for the floor.
+inline constexpr char directionalTechnique[] = "PerPixelDirectionalLighting";
+inline constexpr char spotTechnique[] = "PerPixelSpotLighting";
+
 extern const ColorRgba globalAmbient;
 extern const Material sceneMaterial;
 extern const Light spotLight;

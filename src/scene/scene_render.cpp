@@ -16,9 +16,6 @@ namespace rollwisp {
 
 namespace {
 
-constexpr char directionalTechnique[] = "PerPixelDirectionalLighting";
-constexpr char spotTechnique[] = "PerPixelSpotLighting";
-
 constexpr std::uint32_t vectorBytes = sizeof(Vector3);
 constexpr std::uint32_t colorBytes = sizeof(ColorRgba);
 static_assert(vectorBytes == 12 && colorBytes == 16);

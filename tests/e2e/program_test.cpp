@@ -1,7 +1,7 @@
 // The real program on the X server, driven through key presses and judged by what a person
 // would see in screenshots: the window, closing it, driving, the command keys, the lag graph, full
 // screen, an inactive window that stops drawing, Escape, and a clear error for each broken content
-// file.
+// file, including files that load but could not be drawn.
 
 #include <gtest/gtest.h>
 
@@ -376,6 +376,17 @@ void damage(const fs::path& file, const std::string& how) {
     }
   } else if (how == "syntax_error") {
     bytes.insert(bytes.find(") {\n") + 4, "  this is not a statement\n");
+  } else if (how == "compressed") {
+    bytes.replace(8, 4, "tzip");
+  } else if (how == "collapsed") {
+    // Well formed, but every vertex at one point: a ball of radius 0.
+    bytes = "xof 0303txt 0032\nMesh {\n 3;\n 1;1;1;,\n 1;1;1;,\n 1;1;1;;\n 1;\n 3;0,1,2;;\n}\n";
+  } else if (how == "technique_renamed") {
+    bytes.insert(bytes.find("technique PerPixelSpotLighting") + 20, "Renamed");
+  } else if (how == "pass_removed") {
+    const std::size_t pass =
+        bytes.find("pass ", bytes.find("technique PerPixelDirectionalLighting"));
+    bytes.erase(pass, bytes.find('}', pass) + 1 - pass);
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -447,6 +458,7 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
 constexpr char ballTexture[] = "Failed to load texture: ball_decal_map.dds.";
 constexpr char floorTexture[] = "Failed to load texture: floor_decal_map.dds.";
 constexpr char ballMesh[] = "Failed to load mesh: ball.x.";
+constexpr char shader[] = "Failed to load shader: blinn_phong.fx.";
 
 INSTANTIATE_TEST_SUITE_P(
     EachFile, BrokenContentTest,
@@ -454,6 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenContent{"Models/ball.x", "empty", ballMesh},
                     BrokenContent{"Models/ball.x", "truncated", ballMesh},
                     BrokenContent{"Models/ball.x", "corrupt", ballMesh},
+                    BrokenContent{"Models/ball.x", "compressed", ballMesh},
+                    BrokenContent{"Models/ball.x", "collapsed", ballMesh},
                     BrokenContent{"Textures/ball_decal_map.dds", "missing", ballTexture},
                     BrokenContent{"Textures/ball_decal_map.dds", "empty", ballTexture},
                     BrokenContent{"Textures/ball_decal_map.dds", "truncated", ballTexture},
@@ -462,9 +476,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenContent{"Textures/floor_decal_map.dds", "empty", floorTexture},
                     BrokenContent{"Textures/floor_decal_map.dds", "truncated", floorTexture},
                     BrokenContent{"Textures/floor_decal_map.dds", "corrupt", floorTexture},
-                    BrokenContent{"Shaders/blinn_phong.fx", "missing",
-                                  "Failed to load shader: blinn_phong.fx."},
-                    BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", ""}),
+                    BrokenContent{"Shaders/blinn_phong.fx", "missing", shader},
+                    BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", ""},
+                    BrokenContent{"Shaders/blinn_phong.fx", "technique_renamed", shader},
+                    BrokenContent{"Shaders/blinn_phong.fx", "pass_removed", shader}),
     [](const testing::TestParamInfo<BrokenContent>& info) {
       return fs::path(info.param.file).stem().string() + "_" +
              fs::path(info.param.file).extension().string().substr(1) + "_" + info.param.damage;

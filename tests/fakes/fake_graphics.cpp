@@ -135,6 +135,10 @@ class FakeMesh final : public Mesh, public FakeObject {
  public:
   explicit FakeMesh(FakeGraphics& fake) : FakeObject(fake, "mesh") {}
 
+  std::uint32_t numFaces() override {
+    called("numFaces");
+    return fake_.meshFaceCount;
+  }
   std::uint32_t numVertices() override {
     called("numVertices");
     return fake_.meshVertexCount;
@@ -189,12 +193,25 @@ class FakeEffect final : public Effect, public FakeObject {
     }
     return &*fake_.techniqueNames.insert(name).first;
   }
+  HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override {
+    if (technique == nullptr) {
+      const HResult result = called("getTechniqueDesc", "null");
+      return failed(result) ? result : invalidCall;
+    }
+    const std::string& name = *static_cast<const std::string*>(technique);
+    const HResult result = called("getTechniqueDesc", name);
+    if (!failed(result)) {
+      desc = {name.c_str(), passesOf(name), 0};
+    }
+    return result;
+  }
   HResult setTechnique(EffectHandle technique) override {
     if (technique == nullptr) {
       const HResult result = called("setTechnique", "null");
       return failed(result) ? result : invalidCall;
     }
-    return called("setTechnique", *static_cast<const std::string*>(technique));
+    current_ = *static_cast<const std::string*>(technique);
+    return called("setTechnique", current_);
   }
   HResult setMatrix(const char* name, const Matrix4& matrix) override {
     fake_.effectMatrices[name] = matrix;
@@ -216,7 +233,7 @@ class FakeEffect final : public Effect, public FakeObject {
   HResult begin(std::uint32_t& passCount, std::uint32_t flags) override {
     const HResult result = called("begin", number(flags));
     if (!failed(result)) {
-      passCount = fake_.passCount;
+      passCount = passesOf(current_);
     }
     return result;
   }
@@ -225,6 +242,14 @@ class FakeEffect final : public Effect, public FakeObject {
   HResult end() override { return called("end"); }
   HResult onLostDevice() override { return called("onLostDevice"); }
   HResult onResetDevice() override { return called("onResetDevice"); }
+
+ private:
+  std::uint32_t passesOf(const std::string& technique) const {
+    const auto own = fake_.techniquePasses.find(technique);
+    return own != fake_.techniquePasses.end() ? own->second : fake_.passCount;
+  }
+
+  std::string current_;
 };
 
 class FakeFont final : public Font, public FakeObject {

@@ -63,18 +63,21 @@ class FakeGraphics : public GraphicsPlatform {
   // The vertices of every drawPrimitiveUp, as many as its primitives use.
   std::vector<std::vector<std::uint8_t>> userVertexDraws;
 
-  // Mesh: its vertex bytes, vertex count and stride (see setMeshRadius); a lock may hand out a
-  // null pointer.
+  // Mesh: its face count, vertex bytes, vertex count and stride (see setMeshRadius); a lock may
+  // hand out a null pointer.
   std::vector<std::uint8_t> meshVertexBytes;
+  std::uint32_t meshFaceCount = 8;
   std::uint32_t meshVertexCount = 0;
   std::uint32_t meshStride = 0;
   bool meshLockGivesNull = false;
   // Six vertices of the given stride at radius along each axis: bounding radius = radius.
   void setMeshRadius(float radius, std::uint32_t stride = 32);
 
-  // Effect: techniques that are missing, passes per technique, compiler text on failure.
+  // Effect: techniques that are missing, passes per technique (passCount unless techniquePasses
+  // names the technique), compiler text on failure.
   std::set<std::string> missingTechniques;
   std::uint32_t passCount = 1;
+  std::map<std::string, std::uint32_t> techniquePasses;
   std::optional<std::vector<char>> effectErrors;
   // Bytes after the compiler text in the same allocation: a reader that overruns the buffer's
   // size finds them.

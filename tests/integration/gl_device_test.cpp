@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +277,42 @@ TEST_F(GlDeviceTest, BrokenContentFilesFailCleanly) {
   }
 }
 
+// A file past the size cap, a device that never ends, a pipe that never opens and a folder are
+// refused before anything is read, as a missing file is.
+TEST_F(GlDeviceTest, ContentThatIsTooLargeOrNoFileIsRefusedUnread) {
+  createDevice(multisampleNone);
+  const std::string oversize = writeFile("oversize.dds", "");
+  std::filesystem::resize_file(oversize, maxContentFileBytes + 1);  // sparse: no disk used
+  const std::string pipe = writeFile("pipe.x", "");
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // An effect has a cap of its own: it is compiled whole.
+  const std::string oversizeEffect = writeFile("oversize.fx", "");
+  std::filesystem::resize_file(oversizeEffect, maxEffectFileBytes + 1);
+  {
+    std::unique_ptr<Effect> effect;
+    std::unique_ptr<MessageBuffer> errors;
+    EXPECT_TRUE(
+        failed(device_->createEffectFromFile(oversizeEffect.c_str(), 0x900, effect, errors)));
+    EXPECT_EQ(errors, nullptr);
+    EXPECT_TRUE(readFileBytes(oversizeEffect.c_str()).has_value());
+  }
+  for (const std::string& path :
+       {oversize, std::string("/dev/zero"), pipe, std::string("Content")}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(readFileBytes(path.c_str()).has_value());
+    std::unique_ptr<Texture> texture;
+    EXPECT_TRUE(failed(device_->createTextureFromFile(path.c_str(), texture)));
+    std::unique_ptr<Mesh> mesh;
+    EXPECT_TRUE(failed(device_->loadMeshFromX(path.c_str(), meshManaged, mesh)));
+    std::unique_ptr<Effect> effect;
+    std::unique_ptr<MessageBuffer> errors;
+    EXPECT_TRUE(failed(device_->createEffectFromFile(path.c_str(), 0x900, effect, errors)));
+    EXPECT_EQ(errors, nullptr);
+  }
+  std::filesystem::remove(pipe);
+}
+
 TEST_F(GlDeviceTest, CompilerMessagesPointAtTheEffectFileLine) {
   createDevice(multisampleNone);
   const std::string path = writeFile("typo.fx",
@@ -300,6 +338,16 @@ TEST_F(GlDeviceTest, CompilerMessagesPointAtTheEffectFileLine) {
   EXPECT_NE(text.find("undeclaredThing"), std::string::npos) << text;
 }
 
+TEST_F(GlDeviceTest, ShippedMeshHoldsTheFilesVerticesAndTriangles) {
+  createDevice(multisampleNone);
+  std::unique_ptr<Mesh> mesh;
+  ASSERT_EQ(device_->loadMeshFromX("Content/Models/ball.x", meshManaged, mesh), okResult);
+  // Two half spheres of 16 segments and 16 stacks, as the generator writes them.
+  EXPECT_EQ(mesh->numVertices(), 574u);
+  EXPECT_EQ(mesh->numFaces(), 960u);
+  EXPECT_EQ(mesh->numBytesPerVertex(), 32u);
+}
+
 TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
   createDevice(multisampleNone);
   std::unique_ptr<Effect> effect;
@@ -309,10 +357,15 @@ TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
       << (errors ? static_cast<const char*>(errors->bufferPointer()) : "");
   EXPECT_EQ(effect->getTechniqueByName("NoSuchTechnique"), nullptr);
   EXPECT_TRUE(failed(effect->setTechnique(nullptr)));
+  TechniqueDesc desc;
+  EXPECT_TRUE(failed(effect->getTechniqueDesc(nullptr, desc)));
   for (const char* name : {"PerPixelDirectionalLighting", "PerPixelSpotLighting"}) {
     SCOPED_TRACE(name);
     const EffectHandle technique = effect->getTechniqueByName(name);
     ASSERT_NE(technique, nullptr);
+    ASSERT_EQ(effect->getTechniqueDesc(technique, desc), okResult);
+    EXPECT_STREQ(desc.name, name);
+    EXPECT_EQ(desc.passes, 1u);
     ASSERT_EQ(effect->setTechnique(technique), okResult);
     std::uint32_t passes = 0;
     ASSERT_EQ(effect->begin(passes, 0), okResult);

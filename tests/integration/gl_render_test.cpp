@@ -249,6 +249,41 @@ class GlRenderTest : public GlDeviceFixture {
   std::unique_ptr<Texture> whiteTexture_;
 };
 
+// Draws that would read past the four vertices of the buffer are refused, also where the vertex
+// count of a huge primitive count would wrap around in 32 bits.
+TEST_F(GlRenderTest, DrawsOnlyVerticesTheBufferHolds) {
+  struct Case {
+    const char* name;
+    std::uint32_t type;
+    std::uint32_t start;
+    std::uint32_t count;
+    HResult result;
+  };
+  const Case cases[] = {
+      {"the quad", primitiveTriangleStrip, 0, 2, okResult},
+      {"one vertex too many", primitiveTriangleStrip, 0, 3, invalidCall},
+      {"list whose vertex count wraps to 2", 4, 0, 0x55555556u, invalidCall},
+      {"strip whose vertex count wraps to 1", primitiveTriangleStrip, 0, 0xFFFFFFFFu, invalidCall},
+      {"lines whose vertex count wraps to 2", 2, 0, 0x80000001u, invalidCall},
+      {"start past the buffer", primitiveTriangleStrip, 0xFFFFFFFFu, 1, invalidCall},
+      {"unknown primitive type", 9, 0, 1, invalidCall},
+  };
+  beginFrame();
+  ASSERT_EQ(effect_->setTechnique(effect_->getTechniqueByName("PerPixelSpotLighting")), okResult);
+  device_->setVertexDeclaration(declaration_.get());
+  device_->setStreamSource(0, quad_.get(), 0, 32);
+  std::uint32_t passes = 0;
+  ASSERT_EQ(effect_->begin(passes, 0), okResult);
+  ASSERT_EQ(effect_->beginPass(0), okResult);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(device_->drawPrimitive(c.type, c.start, c.count), c.result);
+  }
+  effect_->endPass();
+  effect_->end();
+  presentAndRead();
+}
+
 // A full-screen quad whose colour is the texture alone: the texture's first file row shows
 // at the top, its first column at the left; the same quad wound the other way is culled.
 TEST_F(GlRenderTest, TextureRowsAndWindingMatchDirect3D) {

@@ -1,9 +1,12 @@
 // Content loading against the fake device: the order of creation, each failure's message with
-// the objects made before it left for release, the effect's compiler text, the font, the white
-// texture, the floor quad and the placement of the ball and the camera.
+// the objects made before it left for release, content refused because it could not be drawn,
+// the effect's compiler text, the font, the white texture, the floor quad and the placement of
+// the ball and the camera.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "base/world.hpp"
@@ -80,6 +83,11 @@ TEST_F(ContentTest, LoadsEverythingInOrderAndPlacesBallAndCamera) {
   EXPECT_TRUE(sameMatrix(camera.view, expected.view));
   EXPECT_EQ(camera.eye.y, 3.0f);
   EXPECT_EQ(camera.eye.z, -7.0f);
+
+  // The effect has the device's filtering from the start.
+  EXPECT_GT(graphics.indexOf("effect.setValue maxAnisotropy 4"),
+            graphics.indexOf("device.createEffectFromFile Content/Shaders/blinn_phong.fx 0x900"));
+  EXPECT_GE(graphics.indexOf("effect.setValue minFilter 4"), 0);
 }
 
 TEST_F(ContentTest, BallAndEyeScaleWithTheMeasuredRadius) {
@@ -117,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"WhiteSurface", "texture2x2.getSurfaceLevel", "Failed to create null texture.",
                     1},
         FailingStep{"WhiteLock", "surface.lockRect", "Failed to create null texture.", 1},
+        FailingStep{"WhiteUnlock", "surface.unlockRect", "Failed to create null texture.", 1},
         FailingStep{"BallTexture",
                     "device.createTextureFromFile Content/Textures/ball_decal_map.dds",
                     "Failed to load texture: ball_decal_map.dds.", 2},
@@ -131,9 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Failed to create floor vertex buffer.", 6},
         FailingStep{"VertexBufferLock", "vertexBuffer.lock", "Failed to lock floor vertex buffer.",
                     7},
+        FailingStep{"VertexBufferUnlock", "vertexBuffer.unlock",
+                    "Failed to unlock floor vertex buffer.", 7},
         FailingStep{"Mesh", "device.loadMeshFromX", "Failed to load mesh: ball.x.", 7},
         FailingStep{"MeshLock", "mesh.lockVertexBuffer", "Failed to lock ball mesh vertex buffer.",
-                    8}),
+                    8},
+        FailingStep{"MeshUnlock", "mesh.unlockVertexBuffer",
+                    "Failed to unlock ball mesh vertex buffer.", 8}),
     [](const testing::TestParamInfo<FailingStep>& info) { return info.param.name; });
 
 TEST_F(ContentTest, LagGraphDeclarationComesLastAndFailsWithItsMessage) {
@@ -146,6 +159,70 @@ TEST_F(ContentTest, LagGraphDeclarationComesLastAndFailsWithItsMessage) {
   EXPECT_GT(graphics.calls.size(), 0u);
   EXPECT_EQ(graphics.calls.back(), "device.createVertexDeclaration");
 }
+
+// Content that loads but could not be drawn stops loading with the file's message; what was made
+// stays for release, the refused object included.
+struct UndrawableContent {
+  const char* name;
+  std::function<void(FakeGraphics&)> damage;
+  std::string message;
+  int madeBefore;
+};
+
+class UndrawableContentTest : public ContentTest,
+                              public testing::WithParamInterface<UndrawableContent> {};
+
+TEST_P(UndrawableContentTest, IsRefusedWithTheFilesMessage) {
+  const UndrawableContent& content = GetParam();
+  content.damage(graphics);
+  EXPECT_EQ(loadMessage(), content.message);
+  std::vector<bool> expected(8, false);
+  std::fill(expected.begin(), expected.begin() + content.madeBefore, true);
+  EXPECT_EQ(existing(), expected);
+  EXPECT_EQ(ballRadius, 0.0f);
+}
+
+constexpr char shaderMessage[] = "Failed to load shader: blinn_phong.fx.";
+constexpr char meshMessage[] = "Failed to load mesh: ball.x.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, UndrawableContentTest,
+    testing::Values(
+        UndrawableContent{
+            "NoDirectionalTechnique",
+            [](FakeGraphics& g) { g.missingTechniques.insert("PerPixelDirectionalLighting"); },
+            shaderMessage, 5},
+        UndrawableContent{
+            "NoSpotTechnique",
+            [](FakeGraphics& g) { g.missingTechniques.insert("PerPixelSpotLighting"); },
+            shaderMessage, 5},
+        UndrawableContent{"SpotTechniqueWithoutPass",
+                          [](FakeGraphics& g) { g.techniquePasses["PerPixelSpotLighting"] = 0; },
+                          shaderMessage, 5},
+        UndrawableContent{"DirectionalTechniqueWithoutPass",
+                          [](FakeGraphics& g) { g.passCount = 0; }, shaderMessage, 5},
+        UndrawableContent{
+            "TechniqueNotDescribed",
+            [](FakeGraphics& g) { g.script("effect.getTechniqueDesc", {invalidCall}); },
+            shaderMessage, 5},
+        UndrawableContent{"MeshWithoutFaces", [](FakeGraphics& g) { g.meshFaceCount = 0; },
+                          meshMessage, 8},
+        UndrawableContent{"MeshOfRadiusZero", [](FakeGraphics& g) { g.setMeshRadius(0.0f); },
+                          meshMessage, 8},
+        UndrawableContent{"MeshWithoutVertices", [](FakeGraphics& g) { g.meshVertexCount = 0; },
+                          meshMessage, 8},
+        UndrawableContent{
+            "MeshOfNanPositions",
+            [](FakeGraphics& g) { g.setMeshRadius(std::numeric_limits<float>::quiet_NaN()); },
+            meshMessage, 8},
+        UndrawableContent{
+            "MeshOfInfinitePositions",
+            [](FakeGraphics& g) { g.setMeshRadius(std::numeric_limits<float>::infinity()); },
+            meshMessage, 8},
+        // Finite positions whose distance from the centre overflows.
+        UndrawableContent{"MeshOfInfiniteRadius", [](FakeGraphics& g) { g.setMeshRadius(3e38f); },
+                          meshMessage, 8}),
+    [](const testing::TestParamInfo<UndrawableContent>& info) { return info.param.name; });
 
 TEST_F(ContentTest, WhiteTextureFailureReleasesWhatItMade) {
   graphics.script("surface.lockRect", {failResult});

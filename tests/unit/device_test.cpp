@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "gfx/device.hpp"
 #include "program_fixture.hpp"
 
@@ -168,6 +171,32 @@ TEST_F(ProgramTest, AnisotropyFollowsTheRasterCapability) {
   }
 }
 
+// The effect takes the device's anisotropy, and minifies linearly where there is none to use.
+TEST_F(ProgramTest, TextureFilteringFollowsTheDevicesAnisotropy) {
+  createWindowAndDevice();
+  std::unique_ptr<MessageBuffer> errors;
+  ASSERT_FALSE(failed(device->createEffectFromFile("fx", 0, lightingEffect, errors)));
+  struct Case {
+    std::uint32_t deviceAnisotropy;
+    std::uint32_t anisotropy;
+    std::uint32_t minFilter;
+  };
+  for (const Case& c :
+       {Case{16, 16, textureFilterAnisotropic}, Case{2, 2, textureFilterAnisotropic},
+        Case{1, 1, textureFilterLinear}, Case{0, 1, textureFilterLinear}}) {
+    SCOPED_TRACE(c.deviceAnisotropy);
+    maxAnisotropy = c.deviceAnisotropy;
+    setTextureFiltering(*lightingEffect);
+    const auto asBytes = [](std::uint32_t value) {
+      std::vector<std::uint8_t> bytes(sizeof value);
+      std::memcpy(bytes.data(), &value, sizeof value);
+      return bytes;
+    };
+    EXPECT_EQ(graphics.effectValues["maxAnisotropy"], asBytes(c.anisotropy));
+    EXPECT_EQ(graphics.effectValues["minFilter"], asBytes(c.minFilter));
+  }
+}
+
 TEST_F(ProgramTest, RecoveryStopsAtTheFirstFailingStep) {
   const std::vector<std::string> steps = {"effect.onLostDevice", "font.onLostDevice",
                                           "device.reset", "font.onResetDevice",
@@ -186,7 +215,12 @@ TEST_F(ProgramTest, RecoveryStopsAtTheFirstFailingStep) {
     forgetCalls();
     const std::size_t made = std::min(failing + 1, steps.size());
     EXPECT_EQ(recoverDevice(), failing == steps.size());
-    EXPECT_EQ(graphics.calls, std::vector<std::string>(steps.begin(), steps.begin() + made));
+    std::vector<std::string> calls(steps.begin(), steps.begin() + made);
+    if (failing == steps.size()) {
+      // The device's filtering goes to the effect again after a successful reset.
+      calls.insert(calls.end(), {"effect.setValue maxAnisotropy 4", "effect.setValue minFilter 4"});
+    }
+    EXPECT_EQ(graphics.calls, calls);
   }
   EXPECT_EQ(graphics.resetParameters.back().backBufferWidth, 640u);
 }

@@ -1,12 +1,17 @@
 // Switching between the window and full screen: styles, rectangles, the presentation the device
-// is reset with, and the lens.
+// is reset with, and the lens, which keeps its aspect while the client area is empty.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
 
 #include "app/display_mode.hpp"
 #include "camera/chase_camera.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/lens.hpp"
 
 namespace rollwisp {
 namespace {
@@ -103,6 +108,22 @@ TEST_F(DisplayModeTest, VerticalSyncChoosesTheIntervalInBothModes) {
       EXPECT_EQ(p.presentationInterval, sync ? 0u : 0x80000000u);
     }
   }
+}
+
+TEST_F(DisplayModeTest, EmptyClientKeepsTheLastLens) {
+  fitLensToClient(960, 540);
+  const Matrix4 fitted = camera.projection;
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{960, 0}, std::pair{0, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    fitLensToClient(width, height);
+    for (const auto& row : camera.projection.m) {
+      for (const float value : row) {
+        EXPECT_TRUE(std::isfinite(value));
+      }
+    }
+    EXPECT_TRUE(sameMatrix(camera.projection, fitted));
+  }
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
 }
 
 TEST_F(DisplayModeTest, FailedResetStillSwitchesAndSetsTheLens) {

@@ -248,6 +248,32 @@ TEST_F(KeyInputTest, OtherReadFailuresAreTriedThreeTimesInAll) {
   EXPECT_EQ(keyboard.liveDevices, 1);
 }
 
+TEST_F(KeyInputTest, InputLostAgainRightAfterEachAcquisitionIsReadThreeTimesInAll) {
+  keyboard.press(keyW);
+  keys().poll();
+  keyboard.release(keyW);
+  keyboard.press(keyS);
+  keys().poll();
+  // Acquisition succeeds, yet every read reports the input lost or not acquired.
+  for (const HResult failure : {inputLost, notAcquired}) {
+    SCOPED_TRACE(failure == inputLost ? "lost" : "not acquired");
+    keyboard.persistentReadFailure = failure;
+    keyboard.reads = 0;
+    keyboard.calls.clear();
+    keys().poll();
+    EXPECT_EQ(keyboard.reads, 3);
+    EXPECT_THAT(keyboard.calls, ElementsAre(KeyboardCall::acquire, KeyboardCall::acquire));
+    EXPECT_EQ(keyboard.liveDevices, 1);
+  }
+  // As after a failed re-acquisition, the frame goes on without a new snapshot.
+  EXPECT_FALSE(keys().isDown(keyW));
+  EXPECT_TRUE(keys().isDown(keyS));
+  keyboard.persistentReadFailure = okResult;
+  keys().poll();
+  EXPECT_TRUE(keys().isDown(keyS));
+  EXPECT_FALSE(keys().wasPressed(keyS));
+}
+
 TEST_F(KeyInputTest, DestroyReleasesWhateverExists) {
   keys().poll();
   keyboard.calls.clear();

@@ -170,6 +170,7 @@ struct DeviceCheck {
   HResult resetResult;
   bool resetTried;
   bool drawn;
+  int waits;  // for a message before the next pass
 };
 
 class DeviceCheckTest : public MainLoopTest, public testing::WithParamInterface<DeviceCheck> {};
@@ -187,14 +188,17 @@ TEST_P(DeviceCheckTest, DecidesWhetherTheSteppedPassDraws) {
   EXPECT_EQ(graphics.indexOf("device.reset") >= 0, c.resetTried);
   EXPECT_EQ(graphics.indexOf("device.beginScene") >= 0, c.drawn);
   EXPECT_EQ(graphics.indexOf("device.present") >= 0, c.drawn);
+  EXPECT_EQ(windows.waits, c.waits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, DeviceCheckTest,
-    testing::Values(DeviceCheck{"Usable", okResult, okResult, false, true},
-                    DeviceCheck{"LostIsDrawnAllTheSame", deviceLost, okResult, false, true},
-                    DeviceCheck{"NotResetThenReset", deviceNotReset, okResult, true, true},
-                    DeviceCheck{"NotResetAndResetFails", deviceNotReset, deviceLost, true, false}),
+    testing::Values(DeviceCheck{"Usable", okResult, okResult, false, true, 0},
+                    DeviceCheck{"LostIsDrawnAllTheSame", deviceLost, okResult, false, true, 0},
+                    DeviceCheck{"NotResetThenReset", deviceNotReset, okResult, true, true, 0},
+                    // A failed reset waits as an inactive window does instead of spinning.
+                    DeviceCheck{"NotResetAndResetFails", deviceNotReset, deviceLost, true, false,
+                                1}),
     [](const testing::TestParamInfo<DeviceCheck>& info) { return info.param.name; });
 
 TEST_F(MainLoopTest, FrameStepPollsThenCommandsCountsAndDrives) {
@@ -282,7 +286,8 @@ TEST_F(MainLoopTest, ScriptedSessionRunsToEscapeAndReleasesEverything) {
 
   EXPECT_EQ(windows.showCommands.front(), showNormal);
   EXPECT_EQ(windows.updates, 1);
-  EXPECT_EQ(windows.waits, 1);
+  // Once after the failed reset, once while inactive.
+  EXPECT_EQ(windows.waits, 2);
   // Escape seen on pass 10; its close was dispatched on the pass after, which drew nothing.
   EXPECT_EQ(passes, 10);
   EXPECT_EQ(drawnPasses, (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10}));

@@ -51,6 +51,13 @@ grep -q 'Texture = <colorMapTexture>;' "$effect" || {
   echo "FAIL: the sampler does not read colorMapTexture" >&2
   missing=1
 }
+# The program sets the device's filtering into these two.
+for state in 'MinFilter = <minFilter>;' 'MaxAnisotropy = <maxAnisotropy>;'; do
+  grep -q -- "$state" "$effect" || {
+    echo "FAIL: the sampler does not take $state" >&2
+    missing=1
+  }
+done
 for technique in PerPixelDirectionalLighting:vertexMain:directionalPixelMain \
   PerPixelSpotLighting:vertexMain:spotPixelMain LagGraph:lagGraphVertexMain:lagGraphPixelMain; do
   IFS=: read -r name vertex pixel <<<"$technique"

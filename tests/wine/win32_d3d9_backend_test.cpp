@@ -261,6 +261,7 @@ TEST_F(BackendTest, DeviceAndContentObjectsWorkThroughTheWrappers) {
   ASSERT_FALSE(failed(device->loadMeshFromX("Content/Models/ball.x", meshManaged, mesh)));
   ASSERT_NE(mesh, nullptr);
   EXPECT_GT(mesh->numVertices(), 0u);
+  EXPECT_EQ(mesh->numFaces(), 960u);
   EXPECT_GE(mesh->numBytesPerVertex(), 12u);
   void* vertices = nullptr;
   ASSERT_FALSE(failed(mesh->lockVertexBuffer(0, &vertices)));

@@ -43,15 +43,24 @@ std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weig
   if (!FcInit()) {
     return std::nullopt;
   }
+  // Each call can fail for want of memory; a pattern without all its parts would match some other
+  // font.
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, fontconfigWeight(weight));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult matchResult = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &matchResult);
+  if (pattern == nullptr) {
+    return std::nullopt;
+  }
+  const bool described =
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str())) &&
+      FcPatternAddInteger(pattern, FC_WEIGHT, fontconfigWeight(weight)) &&
+      FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
+      FcPatternAddBool(pattern, FC_SCALABLE, FcTrue) &&
+      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcPattern* match = nullptr;
+  if (described) {
+    FcDefaultSubstitute(pattern);
+    FcResult matchResult = FcResultNoMatch;
+    match = FcFontMatch(nullptr, pattern, &matchResult);
+  }
   FcPatternDestroy(pattern);
   if (match == nullptr) {
     return std::nullopt;
@@ -59,8 +68,11 @@ std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weig
   std::optional<FaceFile> face;
   FcChar8* file = nullptr;
   int index = 0;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  // A font file without an index holds one face, number 0.
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) {
+      index = 0;
+    }
     face = FaceFile{reinterpret_cast<const char*>(file), index};
   }
   FcPatternDestroy(match);

@@ -1,6 +1,7 @@
 #include "gl_device.hpp"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "effect_parser.hpp"
@@ -62,12 +63,18 @@ std::uint32_t samplesOf(std::uint32_t multiSampleType) {
   return multiSampleType >= 2 ? multiSampleType : 0;
 }
 
+// GL takes the first vertex and the count of a draw as signed 32-bit values; within them no byte
+// offset of a vertex overflows 64 bits.
+constexpr std::uint64_t maxDrawVertices = std::numeric_limits<GLint>::max();
+
+// Vertex counts in 64 bits: three times a 32-bit primitive count does not fit in 32.
 struct Primitive {
   GLenum mode;
-  std::uint32_t vertices;
+  std::uint64_t vertices;
 };
 
-bool primitiveOf(std::uint32_t type, std::uint32_t count, Primitive& primitive) {
+bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& primitive) {
+  const std::uint64_t count = primitiveCount;
   switch (type) {
     case 1:
       primitive = {GL_POINTS, count};
@@ -317,7 +324,7 @@ HResult GlDevice::drawPrimitive(std::uint32_t primitiveType, std::uint32_t start
   // Every attribute of the last vertex must lie inside the buffer.
   const std::uint32_t bytes = vertexBytes(declaration_->elements());
   const std::uint64_t lastVertex = std::uint64_t{startVertex} + primitive.vertices;
-  if (primitive.vertices == 0 || bytes > streamStride_ ||
+  if (primitive.vertices == 0 || bytes > streamStride_ || lastVertex > maxDrawVertices ||
       streamOffset_ + (lastVertex - 1) * streamStride_ + bytes > stream_->size()) {
     return invalidCall;
   }
@@ -338,6 +345,7 @@ HResult GlDevice::drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t pri
   Primitive primitive{};
   if (declaration_ == nullptr || vertexData == nullptr || vertexStride == 0 ||
       !primitiveOf(primitiveType, primitiveCount, primitive) || primitive.vertices == 0 ||
+      primitive.vertices > maxDrawVertices ||
       vertexBytes(declaration_->elements()) > vertexStride) {
     return invalidCall;
   }
@@ -389,7 +397,11 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
 }
 
 HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
-  std::optional<MeshData> data = readXMesh(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  if (!bytes) {
+    return failResult;
+  }
+  std::optional<MeshData> data = readXMesh(*bytes);
   if (!data) {
     return failResult;
   }
@@ -401,7 +413,7 @@ HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
                                        std::unique_ptr<Effect>& effect,
                                        std::unique_ptr<MessageBuffer>& errors) {
   // A missing file comes back without messages, as there is nothing to compile.
-  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path, maxEffectFileBytes);
   if (!bytes) {
     return failResult;
   }

@@ -140,6 +140,16 @@ EffectHandle GlEffect::getTechniqueByName(const char* name) {
   return nullptr;
 }
 
+HResult GlEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
+  for (const Technique& candidate : techniques_) {
+    if (technique == &candidate) {
+      desc = {candidate.name.c_str(), static_cast<std::uint32_t>(candidate.passes.size()), 0};
+      return okResult;
+    }
+  }
+  return invalidCall;
+}
+
 HResult GlEffect::setTechnique(EffectHandle technique) {
   for (const Technique& candidate : techniques_) {
     if (technique == &candidate) {

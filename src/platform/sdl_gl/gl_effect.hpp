@@ -36,6 +36,7 @@ class GlEffect final : public Effect {
   GlEffect& operator=(const GlEffect&) = delete;
 
   EffectHandle getTechniqueByName(const char* name) override;
+  HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override;
   HResult setTechnique(EffectHandle technique) override;
   HResult setMatrix(const char* name, const Matrix4& matrix) override;
   HResult setValue(const char* name, const void* data, std::uint32_t bytes) override;

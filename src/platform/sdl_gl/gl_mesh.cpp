@@ -39,6 +39,10 @@ GlMesh::~GlMesh() {
   glDeleteBuffers(1, &indexBuffer_);
 }
 
+std::uint32_t GlMesh::numFaces() {
+  return static_cast<std::uint32_t>(data_.indices.size() / 3);
+}
+
 std::uint32_t GlMesh::numVertices() {
   return static_cast<std::uint32_t>(data_.vertices.size());
 }

@@ -20,6 +20,7 @@ class GlMesh final : public Mesh {
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
 
+  std::uint32_t numFaces() override;
   std::uint32_t numVertices() override;
   std::uint32_t numBytesPerVertex() override;
   HResult lockVertexBuffer(std::uint32_t flags, void** data) override;

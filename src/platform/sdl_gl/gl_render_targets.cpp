@@ -1,5 +1,7 @@
 #include "gl_render_targets.hpp"
 
+#include "gl_errors.hpp"
+
 namespace rollwisp::sdl_gl {
 
 namespace {
@@ -38,7 +40,8 @@ bool GlRenderTargets::rebuild(std::int32_t width, std::int32_t height, std::uint
   if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
     return false;
   }
-  while (glGetError() != GL_NO_ERROR) {
+  if (!clearGlErrors()) {
+    return false;
   }
   colorBuffer_ = makeRenderbuffer(GL_RGBA8, width, height, samples);
   depthStencilBuffer_ = makeRenderbuffer(GL_DEPTH24_STENCIL8, width, height, samples);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dds_reader.hpp"
+#include "gl_errors.hpp"
 
 namespace rollwisp::sdl_gl {
 
@@ -136,7 +137,8 @@ std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
   }
   const UploadFormat upload = uploadFormatOf(image->format);
   // Earlier errors must not be taken for a failed upload.
-  while (glGetError() != GL_NO_ERROR) {
+  if (!clearGlErrors()) {
+    return nullptr;
   }
   GLuint name = 0;
   glGenTextures(1, &name);

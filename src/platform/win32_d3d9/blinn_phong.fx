@@ -33,12 +33,18 @@ Material material;
 
 texture colorMapTexture;
 
+// The device's filtering, set by the program once the device exists and after every reset: its
+// greatest anisotropy, and the minification filter that goes with it (D3DTEXF_LINEAR, 2, where
+// that is 1; D3DTEXF_ANISOTROPIC, 3, above).
+int maxAnisotropy = 1;
+int minFilter = 2;
+
 sampler2D colorMap = sampler_state {
   Texture = <colorMapTexture>;
-  MinFilter = Anisotropic;
+  MinFilter = <minFilter>;
   MagFilter = Linear;
   MipFilter = Linear;
-  MaxAnisotropy = 16;
+  MaxAnisotropy = <maxAnisotropy>;
   AddressU = Wrap;
   AddressV = Wrap;
 };

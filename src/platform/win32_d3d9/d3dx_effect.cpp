@@ -18,6 +18,16 @@ EffectHandle D3dxEffect::getTechniqueByName(const char* name) {
   return effect_->GetTechniqueByName(name);
 }
 
+HResult D3dxEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
+  D3DXTECHNIQUE_DESC platformDesc{};
+  const HResult result =
+      effect_->GetTechniqueDesc(static_cast<D3DXHANDLE>(technique), &platformDesc);
+  if (SUCCEEDED(result)) {
+    desc = {platformDesc.Name, platformDesc.Passes, platformDesc.Annotations};
+  }
+  return result;
+}
+
 HResult D3dxEffect::setTechnique(EffectHandle technique) {
   return effect_->SetTechnique(static_cast<D3DXHANDLE>(technique));
 }

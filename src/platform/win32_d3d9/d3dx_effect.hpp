@@ -22,6 +22,7 @@ class D3dxEffect final : public Effect {
  public:
   explicit D3dxEffect(ID3DXEffect* effect) : effect_(effect) {}
   EffectHandle getTechniqueByName(const char* name) override;
+  HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override;
   HResult setTechnique(EffectHandle technique) override;
   HResult setMatrix(const char* name, const Matrix4& matrix) override;
   HResult setValue(const char* name, const void* data, std::uint32_t bytes) override;

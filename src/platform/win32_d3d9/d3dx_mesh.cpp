@@ -2,6 +2,10 @@
 
 namespace rollwisp::win32_d3d9 {
 
+std::uint32_t D3dxMesh::numFaces() {
+  return mesh_->GetNumFaces();
+}
+
 std::uint32_t D3dxMesh::numVertices() {
   return mesh_->GetNumVertices();
 }

@@ -11,6 +11,7 @@ namespace rollwisp::win32_d3d9 {
 class D3dxMesh final : public Mesh {
  public:
   explicit D3dxMesh(ID3DXMesh* mesh) : mesh_(mesh) {}
+  std::uint32_t numFaces() override;
   std::uint32_t numVertices() override;
   std::uint32_t numBytesPerVertex() override;
   HResult lockVertexBuffer(std::uint32_t flags, void** data) override;

@@ -1,0 +1,28 @@
+// libFuzzer harness of the .x mesh reader: any bytes either fail or give a mesh whose every index
+// names one of its vertices, within the reader's limits.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "sdl_gl/x_file_parser.hpp"
+#include "sdl_gl/x_mesh_assembly.hpp"
+#include "sdl_gl/x_mesh_reader.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace rollwisp::sdl_gl;
+  const std::optional<MeshData> mesh = readXMesh({data, size});
+  if (!mesh) {
+    return 0;
+  }
+  if (mesh->indices.empty() || mesh->indices.size() % 3 != 0 ||
+      mesh->vertices.size() > maxXVertices || mesh->indices.size() > maxMeshIndices) {
+    std::abort();
+  }
+  for (const std::uint32_t index : mesh->indices) {
+    if (index >= mesh->vertices.size()) {
+      std::abort();
+    }
+  }
+  return 0;
+}
