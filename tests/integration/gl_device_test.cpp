@@ -12,6 +12,7 @@
 #include "sdl_gl/file_bytes.hpp"
 #include "sdl_gl/gl_api.hpp"
 #include "sdl_gl/gl_read_back.hpp"
+#include "sdl_gl/gl_render_targets.hpp"
 #include "sdl_gl/gl_texture.hpp"
 #include "temporary_files.hpp"
 
@@ -54,7 +55,7 @@ class GlDeviceTest : public GlDeviceFixture {
 TEST_F(GlDeviceTest, ChosenMultisampleCountIsOneTheDriverSupportsForBothFormats) {
   const std::uint32_t samples = pickSamples();
   createDevice(samples);
-  const std::vector<GLint> color = driverSamples(GL_RGBA8);
+  const std::vector<GLint> color = driverSamples(windowColorFormat());
   const std::vector<GLint> depth = driverSamples(GL_DEPTH24_STENCIL8);
   ASSERT_FALSE(color.empty()) << "llvmpipe offers multisampling";
   // Both lists are strongest first; the choice is the strongest count they share.

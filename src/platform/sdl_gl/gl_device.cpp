@@ -150,7 +150,8 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
   if (!parameters.windowed || parameters.backBufferHeight != 0) {
     height = static_cast<std::int32_t>(parameters.backBufferHeight);
   }
-  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType));
+  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType),
+                          windowColorFormat());
 }
 
 bool GlDevice::drawable() const {
@@ -269,7 +270,7 @@ HResult GlDevice::present() {
     return deviceLost;
   }
   const auto [width, height] = drawableSize();
-  targets_.resolveAndShow(width, height);
+  targets_.resolveToWindow(width, height);
   SDL_GL_SwapWindow(window_);
   return okResult;
 }
