@@ -10,6 +10,7 @@
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/rolling_body.hpp"
+#include "scene/lighting_parameters.hpp"
 #include "scene/scene_constants.hpp"
 
 namespace rollwisp {
@@ -125,7 +126,11 @@ bool loadLightingEffect() {
     throw std::runtime_error(text);
   }
   // Warnings of a successful compile are dropped with the buffer.
-  return lightingEffect != nullptr;
+  if (lightingEffect == nullptr) {
+    return false;
+  }
+  lightingParameters = findLightingParameters(*lightingEffect);
+  return true;
 }
 
 void buildFloor(float width, float depth, float uRepeat, float vRepeat) {
@@ -207,6 +212,7 @@ void resetContentState() {
   floorDeclaration.reset();
   ballMesh.reset();
   lightingEffect.reset();
+  lightingParameters = {};
   floorTexture.reset();
   ballTexture.reset();
   whiteTexture.reset();

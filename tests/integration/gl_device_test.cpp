@@ -323,16 +323,47 @@ TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
     EXPECT_TRUE(failed(effect->beginPass(1)));
     EXPECT_EQ(effect->end(), okResult);
   }
+  // Every parameter the scene sets is found, each with a handle of its own.
+  const char* const names[] = {"worldMatrix",
+                               "worldInverseTransposeMatrix",
+                               "worldViewProjectionMatrix",
+                               "cameraPos",
+                               "globalAmbient",
+                               "light.dir",
+                               "light.pos",
+                               "light.ambient",
+                               "light.diffuse",
+                               "light.specular",
+                               "light.spotInnerCone",
+                               "light.spotOuterCone",
+                               "light.radius",
+                               "material.ambient",
+                               "material.diffuse",
+                               "material.emissive",
+                               "material.specular",
+                               "material.shininess",
+                               "colorMapTexture"};
+  std::vector<EffectHandle> handles;
   const float value[4] = {1, 2, 3, 4};
-  for (const char* name :
-       {"worldMatrix", "cameraPos", "globalAmbient", "light.dir", "light.pos", "light.radius",
-        "light.spotInnerCone", "material.shininess", "material.emissive"}) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(effect->setValue(name, value, 12), okResult);
+    const EffectHandle handle = effect->getParameterByName(nullptr, name);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(std::count(handles.begin(), handles.end(), handle), 0);
+    handles.push_back(handle);
+    EXPECT_EQ(effect->setValue(handle, value, 12), okResult);
   }
-  EXPECT_TRUE(failed(effect->setFloat("light.colour", 1.0f)));
+  EXPECT_EQ(effect->getParameterByName(nullptr, "light.colour"), nullptr);
+  EXPECT_EQ(effect->getParameterByName(handles[0], "dir"), nullptr);
+  EXPECT_TRUE(failed(effect->setFloat(nullptr, 1.0f)));
+  EXPECT_TRUE(failed(effect->setTexture(nullptr, nullptr)));
+  // A technique's handle is no parameter's.
+  EXPECT_TRUE(failed(effect->setFloat(effect->getTechniqueByName("PerPixelSpotLighting"), 1.0f)));
   EXPECT_EQ(effect->onLostDevice(), okResult);
   EXPECT_EQ(effect->onResetDevice(), okResult);
+  // Handles outlive the reset.
+  EXPECT_EQ(effect->getParameterByName(nullptr, "light.dir"), handles[5]);
+  EXPECT_EQ(effect->setValue(handles[5], value, 12), okResult);
 }
 
 }  // namespace

@@ -185,8 +185,12 @@ class GlRenderTest : public GlDeviceFixture {
     ASSERT_EQ(quad_->unlock(), okResult);
   }
 
-  void setColor(const char* name, const ColorRgba& c) { effect_->setValue(name, &c, 16); }
-  void setVector(const char* name, Vec3 v) { effect_->setValue(name, &v, 12); }
+  // Looked up on each call: the tests swap effects.
+  EffectHandle parameter(const char* name) { return effect_->getParameterByName(nullptr, name); }
+  void setColor(const char* name, const ColorRgba& c) {
+    effect_->setValue(parameter(name), &c, 16);
+  }
+  void setVector(const char* name, Vec3 v) { effect_->setValue(parameter(name), &v, 12); }
 
   void setMaterial(const ColorRgba& ambient, const ColorRgba& diffuse, const ColorRgba& emissive,
                    const ColorRgba& specular = black, float shininess = 0.0f) {
@@ -194,7 +198,7 @@ class GlRenderTest : public GlDeviceFixture {
     setColor("material.diffuse", diffuse);
     setColor("material.emissive", emissive);
     setColor("material.specular", specular);
-    effect_->setFloat("material.shininess", shininess);
+    effect_->setFloat(parameter("material.shininess"), shininess);
   }
 
   void setWhiteLight() {
@@ -280,14 +284,14 @@ TEST_F(GlRenderTest, TextureRowsAndWindingMatchDirect3D) {
   std::filesystem::remove(path);
 
   const Matrix4 identity;
-  effect_->setMatrix("worldMatrix", identity);
-  effect_->setMatrix("worldInverseTransposeMatrix", identity);
-  effect_->setMatrix("worldViewProjectionMatrix", identity);
+  effect_->setMatrix(parameter("worldMatrix"), identity);
+  effect_->setMatrix(parameter("worldInverseTransposeMatrix"), identity);
+  effect_->setMatrix(parameter("worldViewProjectionMatrix"), identity);
   setVector("cameraPos", {0, 0, -1});
   setVector("light.dir", {0, 0, 1});
   setWhiteLight();
   setMaterial(black, {0, 0, 0, 1}, white);
-  effect_->setTexture("colorMapTexture", quadrants.get());
+  effect_->setTexture(parameter("colorMapTexture"), quadrants.get());
 
   // Clockwise on screen: top-left, top-right, bottom-left, bottom-right.
   writeQuad({{{-1, 1, 0.5f}, {0, 0}, {0, 0, -1}},
@@ -389,27 +393,29 @@ class SceneTest : public GlRenderTest {
   ReadBackImage drawScene(bool texturesOff) {
     beginFrame();
     const Matrix4 world = translation(ballPos_);
-    effect_->setMatrix("worldMatrix", world);
-    effect_->setMatrix("worldInverseTransposeMatrix", world);
-    effect_->setMatrix("worldViewProjectionMatrix", multiply(world, viewProjection_));
+    effect_->setMatrix(parameter("worldMatrix"), world);
+    effect_->setMatrix(parameter("worldInverseTransposeMatrix"), world);
+    effect_->setMatrix(parameter("worldViewProjectionMatrix"), multiply(world, viewProjection_));
     setVector("cameraPos", eye_);
     setColor("globalAmbient", black);
     setVector("light.dir", unit(sub(target_, eye_)));
     setWhiteLight();
     setMaterial(ambientColor, diffuseColor, black, specular_, shininess_);
-    effect_->setTexture("colorMapTexture", texturesOff ? whiteTexture_.get() : ballTexture_.get());
+    effect_->setTexture(parameter("colorMapTexture"),
+                        texturesOff ? whiteTexture_.get() : ballTexture_.get());
     drawMesh(*ball_);
 
     const Matrix4 identity;
-    effect_->setMatrix("worldMatrix", identity);
-    effect_->setMatrix("worldInverseTransposeMatrix", identity);
-    effect_->setMatrix("worldViewProjectionMatrix", viewProjection_);
+    effect_->setMatrix(parameter("worldMatrix"), identity);
+    effect_->setMatrix(parameter("worldInverseTransposeMatrix"), identity);
+    effect_->setMatrix(parameter("worldViewProjectionMatrix"), viewProjection_);
     setVector("light.dir", spotDir);
     setVector("light.pos", spotPos);
-    effect_->setFloat("light.spotInnerCone", innerCone);
-    effect_->setFloat("light.spotOuterCone", outerCone);
-    effect_->setFloat("light.radius", spotRadius);
-    effect_->setTexture("colorMapTexture", texturesOff ? whiteTexture_.get() : floorTexture_.get());
+    effect_->setFloat(parameter("light.spotInnerCone"), innerCone);
+    effect_->setFloat(parameter("light.spotOuterCone"), outerCone);
+    effect_->setFloat(parameter("light.radius"), spotRadius);
+    effect_->setTexture(parameter("colorMapTexture"),
+                        texturesOff ? whiteTexture_.get() : floorTexture_.get());
     drawQuad("PerPixelSpotLighting");
     return presentAndRead();
   }

@@ -1,5 +1,6 @@
 #include "gl_effect.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -35,8 +36,8 @@ std::string labelLog(const std::string& log, const std::string& fileName) {
   return labelled;
 }
 
-std::map<std::string, GlEffect::Uniform> activeUniforms(GLuint program) {
-  std::map<std::string, GlEffect::Uniform> uniforms;
+std::vector<GlEffect::Uniform> activeUniforms(GLuint program) {
+  std::vector<GlEffect::Uniform> uniforms;
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -47,7 +48,7 @@ std::map<std::string, GlEffect::Uniform> activeUniforms(GLuint program) {
     glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
     const GLint location = glGetUniformLocation(program, name);
     if (location >= 0) {
-      uniforms[name] = {location, type};
+      uniforms.push_back({name, location, type});
     }
   }
   return uniforms;
@@ -113,11 +114,38 @@ std::size_t floatsOf(GLenum type) {
   }
 }
 
+// Handles are the addresses of the effect's own techniques and parameters.
+template <typename T>
+EffectHandle handleOf(const T* object) {
+  return reinterpret_cast<EffectHandle>(object);
+}
+
 }  // namespace
 
 GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(techniques)) {
   // Like D3DX, the first technique is selected until another is.
   current_ = techniques_.empty() ? nullptr : &techniques_.front();
+  // One parameter per uniform name, however many passes read it.
+  std::size_t uniformCount = 0;
+  for (const Technique& technique : techniques_) {
+    for (const Pass& pass : technique.passes) {
+      uniformCount += pass.uniforms.size();
+    }
+  }
+  parameters_.reserve(uniformCount);
+  for (Technique& technique : techniques_) {
+    for (Pass& pass : technique.passes) {
+      for (Uniform& uniform : pass.uniforms) {
+        auto found = std::find_if(parameters_.begin(), parameters_.end(),
+                                  [&](const Parameter& p) { return p.name == uniform.name; });
+        if (found == parameters_.end()) {
+          parameters_.push_back({uniform.name});
+          found = parameters_.end() - 1;
+        }
+        uniform.parameter = &*found;
+      }
+    }
+  }
 }
 
 GlEffect::~GlEffect() {
@@ -134,7 +162,19 @@ EffectHandle GlEffect::getTechniqueByName(const char* name) {
   }
   for (const Technique& technique : techniques_) {
     if (technique.name == name) {
-      return &technique;
+      return handleOf(&technique);
+    }
+  }
+  return nullptr;
+}
+
+EffectHandle GlEffect::getParameterByName(EffectHandle parent, const char* name) {
+  if (parent != nullptr || name == nullptr) {
+    return nullptr;
+  }
+  for (const Parameter& parameter : parameters_) {
+    if (parameter.name == name) {
+      return handleOf(&parameter);
     }
   }
   return nullptr;
@@ -142,7 +182,7 @@ EffectHandle GlEffect::getTechniqueByName(const char* name) {
 
 HResult GlEffect::setTechnique(EffectHandle technique) {
   for (const Technique& candidate : techniques_) {
-    if (technique == &candidate) {
+    if (technique == handleOf(&candidate)) {
       current_ = &candidate;
       return okResult;
     }
@@ -150,46 +190,46 @@ HResult GlEffect::setTechnique(EffectHandle technique) {
   return invalidCall;
 }
 
-bool GlEffect::declares(const char* name) const {
-  for (const Technique& technique : techniques_) {
-    for (const Pass& pass : technique.passes) {
-      if (pass.uniforms.contains(name)) {
-        return true;
-      }
+GlEffect::Parameter* GlEffect::parameterOf(EffectHandle handle) {
+  for (Parameter& parameter : parameters_) {
+    if (handle == handleOf(&parameter)) {
+      return &parameter;
     }
   }
-  return false;
+  return nullptr;
 }
 
-HResult GlEffect::store(const char* name, Value value) {
-  if (name == nullptr || !declares(name)) {
+HResult GlEffect::storeFloats(EffectHandle handle, const void* data, std::uint32_t count) {
+  Parameter* parameter = parameterOf(handle);
+  if (parameter == nullptr || data == nullptr) {
     return invalidCall;
   }
-  values_[name] = std::move(value);
+  parameter->floatCount = std::min<std::uint32_t>(count, parameter->floats.size());
+  std::memcpy(parameter->floats.data(), data, parameter->floatCount * sizeof(float));
+  parameter->set = true;
   return okResult;
 }
 
-HResult GlEffect::setMatrix(const char* name, const Matrix4& matrix) {
-  return store(name, {{&matrix.m[0][0], &matrix.m[0][0] + 16}, nullptr});
+HResult GlEffect::setMatrix(EffectHandle parameter, const Matrix4& matrix) {
+  return storeFloats(parameter, &matrix.m[0][0], 16);
 }
 
-HResult GlEffect::setValue(const char* name, const void* data, std::uint32_t bytes) {
-  if (data == nullptr) {
+HResult GlEffect::setValue(EffectHandle parameter, const void* data, std::uint32_t bytes) {
+  return storeFloats(parameter, data, bytes / sizeof(float));
+}
+
+HResult GlEffect::setFloat(EffectHandle parameter, float value) {
+  return storeFloats(parameter, &value, 1);
+}
+
+HResult GlEffect::setTexture(EffectHandle handle, Texture* texture) {
+  Parameter* parameter = parameterOf(handle);
+  if (parameter == nullptr) {
     return invalidCall;
   }
-  std::vector<float> floats(bytes / sizeof(float));
-  if (!floats.empty()) {
-    std::memcpy(floats.data(), data, floats.size() * sizeof(float));
-  }
-  return store(name, {std::move(floats), nullptr});
-}
-
-HResult GlEffect::setFloat(const char* name, float value) {
-  return store(name, {{value}, nullptr});
-}
-
-HResult GlEffect::setTexture(const char* name, Texture* texture) {
-  return store(name, {{}, texture});
+  parameter->texture = texture;
+  parameter->set = true;
+  return okResult;
 }
 
 HResult GlEffect::begin(std::uint32_t& passCount, std::uint32_t) {
@@ -215,12 +255,11 @@ HResult GlEffect::beginPass(std::uint32_t pass) {
 
 void GlEffect::applyValues(const Pass& pass) const {
   GLint textureUnit = 0;
-  for (const auto& [name, uniform] : pass.uniforms) {
-    const auto found = values_.find(name);
-    if (found == values_.end()) {
+  for (const Uniform& uniform : pass.uniforms) {
+    const Parameter& value = *uniform.parameter;
+    if (!value.set) {
       continue;
     }
-    const Value& value = found->second;
     if (uniform.type == GL_SAMPLER_2D) {
       const auto* texture = dynamic_cast<const GlTexture*>(value.texture);
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
@@ -230,7 +269,7 @@ void GlEffect::applyValues(const Pass& pass) const {
       continue;
     }
     const std::size_t needed = floatsOf(uniform.type);
-    if (needed == 0 || value.floats.size() < needed) {
+    if (needed == 0 || value.floatCount < needed) {
       continue;
     }
     const float* data = value.floats.data();
