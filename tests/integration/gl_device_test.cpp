@@ -11,6 +11,7 @@
 #include "gl_test_window.hpp"
 #include "sdl_gl/file_bytes.hpp"
 #include "sdl_gl/gl_api.hpp"
+#include "sdl_gl/gl_device.hpp"
 #include "sdl_gl/gl_read_back.hpp"
 #include "sdl_gl/gl_render_targets.hpp"
 #include "sdl_gl/gl_texture.hpp"
@@ -150,6 +151,31 @@ TEST_F(GlDeviceTest, FollowsTheWindowSizeThroughReset) {
   EXPECT_EQ(full.width, 640);
   EXPECT_EQ(full.height, 360);
   EXPECT_EQ(full.rgba[0], 255);
+}
+
+// A depth clear may fill the stencil too while it holds nothing that was set, but never a stencil
+// value cleared since the last present.
+TEST_F(GlDeviceTest, DepthClearKeepsAStencilValueSetSinceThePresent) {
+  createDevice(multisampleNone);
+  auto* glDevice = dynamic_cast<GlDevice*>(device_.get());
+  ASSERT_NE(glDevice, nullptr);
+  const auto stencilAt = [&](int x, int y) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, glDevice->renderTargets().drawFramebuffer());
+    GLubyte value = 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
+    return static_cast<int>(value);
+  };
+  constexpr std::uint32_t clearStencil = 0x4;
+  ASSERT_EQ(device_->present(), okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer | clearStencil, 0, 1.0f, 7),
+            okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearZBuffer, 0, 0.5f, 0), okResult);
+  EXPECT_EQ(stencilAt(10, 10), 7);
+  const Rect rect{0, 0, 20, 20};
+  ASSERT_EQ(device_->clear(1, &rect, clearZBuffer, 0, 1.0f, 0), okResult);
+  EXPECT_EQ(stencilAt(10, windowHeight - 10), 7);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlDeviceTest, FailedResetLeavesTheDeviceAwaitingAnotherThatSucceeds) {
