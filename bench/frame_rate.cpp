@@ -1,9 +1,11 @@
 // Frames per second of the whole scene against an empty frame (clear, begin, end, present) on
 // the same window, device and multisampling, measured in alternating rounds, and the calls of
 // operator new per steady frame of the scene:
-//   rollwisp_frame_rate_bench [seconds per round] [scene | empty]
+//   rollwisp_frame_rate_bench [seconds per round] [scene | empty | overlay]
 // With scene or empty it measures that frame alone, for one round (bench/side_by_side.sh runs it
-// so). Run it from the folder that holds Content/. The window takes the default size, half the
+// so); overlay compares the scene with the scene without its overlay text in short alternating
+// rounds, which shows the text's cost through the noise. Run it from the folder that holds
+// Content/. The window takes the default size, half the
 // screen.
 
 #include <SDL.h>
@@ -74,6 +76,18 @@ void print(const char* name, const Tally& tally) {
               tally.frames > 0 ? static_cast<double>(tally.allocations) / tally.frames : 0.0);
 }
 
+void frameWithoutOverlay() {
+  using namespace rollwisp;
+  device->clear(0, nullptr, clearTarget | clearZBuffer, 0, 1.0f, 0);
+  if (failed(device->beginScene())) {
+    return;
+  }
+  drawBall();
+  drawFloor();
+  device->endScene();
+  device->present();
+}
+
 void emptyFrame() {
   using namespace rollwisp;
   device->clear(0, nullptr, clearTarget | clearZBuffer, 0, 1.0f, 0);
@@ -123,6 +137,19 @@ int measure(rollwisp::WindowSystem& windows, double seconds, const std::string& 
     print("scene", scene);
     return 0;
   }
+  if (only == "overlay") {
+    constexpr int shortRounds = 20;
+    Tally without;
+    for (int round = 0; round < shortRounds; ++round) {
+      run(windows, drawFrame, seconds / shortRounds, scene);
+      run(windows, frameWithoutOverlay, seconds / shortRounds, without);
+    }
+    print("scene", scene);
+    print("scene without overlay", without);
+    std::printf("overlay: %.3f ms per frame\n",
+                1000.0 / scene.framesPerSecond() - 1000.0 / without.framesPerSecond());
+    return 0;
+  }
   if (only == "empty") {
     run(windows, emptyFrame, seconds, empty);
     print("empty", empty);
@@ -143,8 +170,10 @@ int measure(rollwisp::WindowSystem& windows, double seconds, const std::string& 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
   const std::string only = argc > 2 ? argv[2] : "";
-  if (seconds <= 0 || argc > 3 || (only != "" && only != "scene" && only != "empty")) {
-    std::fprintf(stderr, "usage: rollwisp_frame_rate_bench [seconds per round] [scene | empty]\n");
+  if (seconds <= 0 || argc > 3 ||
+      (only != "" && only != "scene" && only != "empty" && only != "overlay")) {
+    std::fprintf(
+        stderr, "usage: rollwisp_frame_rate_bench [seconds per round] [scene | empty | overlay]\n");
     return 2;
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
