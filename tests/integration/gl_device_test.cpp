@@ -249,6 +249,27 @@ TEST_F(GlDeviceTest, TextureWrittenThroughItsSurfaceHoldsTheColourAtEveryLevel) 
     }
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+
+  // A lower texel is the rounded mean of the texels above it.
+  std::unique_ptr<Texture> texture;
+  ASSERT_EQ(device_->createTexture(2, 2, 0, 0, Format::x8r8g8b8, Pool::managed, texture), okResult);
+  std::unique_ptr<Surface> surface;
+  ASSERT_EQ(texture->getSurfaceLevel(0, surface), okResult);
+  LockedRect locked;
+  ASSERT_EQ(surface->lockRect(locked, 0), okResult);
+  const std::uint8_t four[16] = {0,   10, 200, 255, 64,  10, 201, 255,
+                                 128, 10, 202, 255, 255, 11, 202, 255};
+  for (std::uint32_t row = 0; row < 2; ++row) {
+    std::memcpy(static_cast<std::uint8_t*>(locked.bits) + row * locked.pitch, four + row * 8, 8);
+  }
+  ASSERT_EQ(surface->unlockRect(), okResult);
+  glBindTexture(GL_TEXTURE_2D, dynamic_cast<GlTexture&>(*texture).name());
+  std::uint8_t mean[4] = {};
+  glGetTexImage(GL_TEXTURE_2D, 1, GL_BGRA, GL_UNSIGNED_BYTE, mean);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(int{mean[0]}, 112);  // 447 / 4 = 111.75
+  EXPECT_EQ(int{mean[1]}, 10);   // 41 / 4 = 10.25
+  EXPECT_EQ(int{mean[2]}, 201);  // 805 / 4 = 201.25
 }
 
 TEST_F(GlDeviceTest, BrokenContentFilesFailCleanly) {
