@@ -4,7 +4,9 @@
 //
 // Whatever is the same for every pixel of a draw (colour products, the light's unit direction,
 // the cone cosines) is worked out per vertex from the parameters and passed flat, so the pixels
-// only do per-pixel work.
+// only do per-pixel work. The highlight is built into a second version of each pass, drawn with
+// only while the material has a shininess above 0: a software rasterizer runs both sides of
+// every branch, so code that cannot contribute would cost it all the same.
 
 shared {
 struct Light {
@@ -60,11 +62,13 @@ DrawTerms drawTerms() {
 vec4 shade(DrawTerms terms, vec3 n, vec3 l, vec3 worldPos, float attenuation, vec4 tex) {
   float nDotL = clamp(dot(n, l), 0.0, 1.0);
   vec4 color = (terms.emissiveAmbient + terms.diffuse * (nDotL * attenuation)) * tex;
+#ifdef HIGHLIGHTS
   if (material.shininess > 0.0 && nDotL > 0.0) {
     vec3 h = normalize(l + normalize(cameraPos - worldPos));
     float nDotH = clamp(dot(n, h), 0.0, 1.0);
     color += terms.specular * (pow(nDotH, material.shininess) * attenuation);
   }
+#endif
   return vec4(color.rgb, material.diffuse.a * tex.a);
 }
 }
@@ -148,6 +152,8 @@ technique PerPixelDirectionalLighting {
   pass p0 {
     vertex = LitVertex;
     fragment = DirectionalFragment;
+    switch = HIGHLIGHTS;
+    switchParameter = material.shininess;
     depthFunc = lessEqual;
     depthWrite = true;
     cull = counterClockwise;
@@ -159,6 +165,8 @@ technique PerPixelSpotLighting {
   pass p0 {
     vertex = PlaneVertex;
     fragment = SpotFragment;
+    switch = HIGHLIGHTS;
+    switchParameter = material.shininess;
     depthFunc = lessEqual;
     depthWrite = true;
     cull = counterClockwise;

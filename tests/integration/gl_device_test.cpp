@@ -348,6 +348,102 @@ TEST_F(GlDeviceTest, CompilerMessagesPointAtTheEffectFileLine) {
   EXPECT_NE(text.find("undeclaredThing"), std::string::npos) << text;
 }
 
+// A pass with a switch draws with the build that defines it while its parameter is above 0.
+TEST_F(GlDeviceTest, SwitchedPassDrawsWithTheBuildItsParameterChooses) {
+  createDevice(multisampleNone);
+  const std::string path =
+      writeFile("switch.fx",
+                "shared {\n"
+                "uniform float level;\n"
+                "}\n"
+                "vertex V {\n"
+                "layout(location = 0) in vec3 position;\n"
+                "void main() { gl_Position = vec4(position, 1.0); }\n"
+                "}\n"
+                "fragment F {\n"
+                "out vec4 c;\n"
+                "void main() {\n"
+                "#ifdef LIT\n"
+                "  c = vec4(0.0, level, 0.0, 1.0);\n"
+                "#else\n"
+                "  c = vec4(1.0, 0.0, 0.0, 1.0);\n"
+                "#endif\n"
+                "}\n"
+                "}\n"
+                "technique T { pass p0 { vertex = V; fragment = F; cull = none;\n"
+                "  switch = LIT; switchParameter = level; } }\n");
+  std::unique_ptr<Effect> effect;
+  std::unique_ptr<MessageBuffer> errors;
+  ASSERT_EQ(device_->createEffectFromFile(path.c_str(), 0x900, effect, errors), okResult)
+      << (errors ? static_cast<const char*>(errors->bufferPointer()) : "");
+  const EffectHandle level = effect->getParameterByName(nullptr, "level");
+  ASSERT_NE(level, nullptr);
+  const VertexElement elements[] = {{0, 0, declTypeFloat3, declMethodDefault, declUsagePosition, 0},
+                                    vertexElementEnd};
+  std::unique_ptr<VertexDeclaration> declaration;
+  std::unique_ptr<VertexBuffer> quad;
+  ASSERT_EQ(device_->createVertexDeclaration(elements, declaration), okResult);
+  ASSERT_EQ(device_->createVertexBuffer(48, 0, 0, Pool::managed, quad), okResult);
+  void* data = nullptr;
+  ASSERT_EQ(quad->lock(0, 0, &data, 0), okResult);
+  const float corners[12] = {-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f, 1, -1, 0.5f};
+  std::memcpy(data, corners, sizeof(corners));
+  quad->unlock();
+
+  struct Case {
+    const char* name;
+    bool set;
+    float value;
+    int red, green;
+  };
+  const Case cases[] = {{"never set", false, 0, 255, 0},
+                        {"above 0", true, 1.0f, 0, 255},
+                        {"0", true, 0.0f, 255, 0},
+                        {"below 0", true, -2.0f, 255, 0},
+                        {"above 0 again", true, 0.5f, 0, 128}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.set) {
+      ASSERT_EQ(effect->setFloat(level, c.value), okResult);
+    }
+    ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer, 0, 1.0f, 0), okResult);
+    ASSERT_EQ(device_->beginScene(), okResult);
+    device_->setVertexDeclaration(declaration.get());
+    device_->setStreamSource(0, quad.get(), 0, 12);
+    std::uint32_t passes = 0;
+    ASSERT_EQ(effect->begin(passes, 0), okResult);
+    ASSERT_EQ(effect->beginPass(0), okResult);
+    EXPECT_EQ(device_->drawPrimitive(primitiveTriangleStrip, 0, 2), okResult);
+    effect->endPass();
+    effect->end();
+    device_->endScene();
+    ASSERT_EQ(device_->present(), okResult);
+    const ReadBackImage image = readBackPresented(*device_);
+    const std::size_t middle =
+        (static_cast<std::size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+    EXPECT_EQ(image.rgba[middle], c.red);
+    EXPECT_NEAR(image.rgba[middle + 1], c.green, 1);
+  }
+
+  // The parameter must be a uniform of the pass.
+  const std::string typo = writeFile("switch_typo.fx",
+                                     "vertex V {\n"
+                                     "void main() { gl_Position = vec4(0.0); }\n"
+                                     "}\n"
+                                     "fragment F {\n"
+                                     "out vec4 c;\n"
+                                     "void main() { c = vec4(1.0); }\n"
+                                     "}\n"
+                                     "technique T { pass p0 { vertex = V; fragment = F;\n"
+                                     "  switch = LIT; switchParameter = levle; } }\n");
+  std::unique_ptr<Effect> refused;
+  errors.reset();
+  ASSERT_TRUE(failed(device_->createEffectFromFile(typo.c_str(), 0x900, refused, errors)));
+  ASSERT_NE(errors, nullptr);
+  const std::string text = static_cast<const char*>(errors->bufferPointer());
+  EXPECT_NE(text.find("'levle' is no uniform of the pass"), std::string::npos) << text;
+}
+
 TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
   createDevice(multisampleNone);
   std::unique_ptr<Effect> effect;

@@ -11,11 +11,16 @@ namespace rollwisp::sdl_gl {
 
 namespace {
 
-std::string stageSource(const ShaderBlock& shared, const ShaderBlock& stage) {
+// define, when not empty, is #defined before the effect's code.
+std::string stageSource(const ShaderBlock& shared, const ShaderBlock& stage,
+                        const std::string& define) {
   // #line makes the compiler count lines of the effect file.
   std::ostringstream source;
-  source << "#version 330 core\n"
-         << "#line " << shared.line << "\n"
+  source << "#version 330 core\n";
+  if (!define.empty()) {
+    source << "#define " << define << "\n";
+  }
+  source << "#line " << shared.line << "\n"
          << shared.code << "\n"
          << "#line " << stage.line << "\n"
          << stage.code << "\n";
@@ -114,6 +119,16 @@ std::size_t floatsOf(GLenum type) {
   }
 }
 
+void deletePrograms(const std::vector<GlEffect::Technique>& techniques) {
+  for (const GlEffect::Technique& technique : techniques) {
+    for (const GlEffect::Pass& pass : technique.passes) {
+      // Deleting program 0 is ignored.
+      glDeleteProgram(pass.plain.program);
+      glDeleteProgram(pass.switched.program);
+    }
+  }
+}
+
 // Handles are the addresses of the effect's own techniques and parameters.
 template <typename T>
 EffectHandle handleOf(const T* object) {
@@ -129,31 +144,35 @@ GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(te
   std::size_t uniformCount = 0;
   for (const Technique& technique : techniques_) {
     for (const Pass& pass : technique.passes) {
-      uniformCount += pass.uniforms.size();
+      uniformCount += pass.plain.uniforms.size() + pass.switched.uniforms.size();
     }
   }
   parameters_.reserve(uniformCount);
+  const auto parameterNamed = [this](const std::string& name) {
+    auto found = std::find_if(parameters_.begin(), parameters_.end(),
+                              [&](const Parameter& p) { return p.name == name; });
+    if (found == parameters_.end()) {
+      parameters_.push_back({name});
+      found = parameters_.end() - 1;
+    }
+    return &*found;
+  };
   for (Technique& technique : techniques_) {
     for (Pass& pass : technique.passes) {
-      for (Uniform& uniform : pass.uniforms) {
-        auto found = std::find_if(parameters_.begin(), parameters_.end(),
-                                  [&](const Parameter& p) { return p.name == uniform.name; });
-        if (found == parameters_.end()) {
-          parameters_.push_back({uniform.name});
-          found = parameters_.end() - 1;
+      for (Program* program : {&pass.plain, &pass.switched}) {
+        for (Uniform& uniform : program->uniforms) {
+          uniform.parameter = parameterNamed(uniform.name);
         }
-        uniform.parameter = &*found;
+      }
+      if (!pass.switchParameterName.empty()) {
+        pass.switchParameter = parameterNamed(pass.switchParameterName);
       }
     }
   }
 }
 
 GlEffect::~GlEffect() {
-  for (const Technique& technique : techniques_) {
-    for (const Pass& pass : technique.passes) {
-      glDeleteProgram(pass.program);
-    }
-  }
+  deletePrograms(techniques_);
 }
 
 EffectHandle GlEffect::getTechniqueByName(const char* name) {
@@ -246,16 +265,19 @@ HResult GlEffect::beginPass(std::uint32_t pass) {
     return invalidCall;
   }
   const Pass& chosen = current_->passes[pass];
-  glUseProgram(chosen.program);
+  const Parameter* on = chosen.switchParameter;
+  const bool switched = on != nullptr && on->set && on->floatCount >= 1 && on->floats[0] > 0.0f;
+  const Program& program = switched ? chosen.switched : chosen.plain;
+  glUseProgram(program.program);
   applyStates(chosen.states);
-  applyValues(chosen);
+  applyValues(program);
   inPass_ = true;
   return okResult;
 }
 
-void GlEffect::applyValues(const Pass& pass) const {
+void GlEffect::applyValues(const Program& program) const {
   GLint textureUnit = 0;
-  for (const Uniform& uniform : pass.uniforms) {
+  for (const Uniform& uniform : program.uniforms) {
     const Parameter& value = *uniform.parameter;
     if (!value.set) {
       continue;
@@ -326,30 +348,46 @@ HResult GlEffect::onResetDevice() {
 EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName) {
   EffectBuildResult result;
   std::vector<GlEffect::Technique> techniques;
+  // Labels a pass's messages.
+  const auto failure = [&](const TechniqueSource& technique, const PassSource& pass,
+                           const std::string& message) {
+    result.errors = fileName + ": technique " + technique.name + ", pass " + pass.name +
+                    " (vertex " + source.vertexBlocks[pass.vertex].name + ", fragment " +
+                    source.fragmentBlocks[pass.fragment].name + "):\n" + message;
+    deletePrograms(techniques);
+    return std::move(result);
+  };
   for (const TechniqueSource& technique : source.techniques) {
-    GlEffect::Technique built{technique.name, {}};
+    techniques.push_back({technique.name, {}});
     for (const PassSource& pass : technique.passes) {
       const ShaderBlock& vertex = source.vertexBlocks[pass.vertex];
       const ShaderBlock& fragment = source.fragmentBlocks[pass.fragment];
-      ProgramResult program =
-          buildProgram(stageSource(source.shared, vertex), stageSource(source.shared, fragment));
-      if (program.program == 0) {
-        result.errors = fileName + ": technique " + technique.name + ", pass " + pass.name +
-                        " (vertex " + vertex.name + ", fragment " + fragment.name + "):\n" +
-                        labelLog(program.log, fileName);
-        for (const GlEffect::Technique& done : techniques) {
-          for (const GlEffect::Pass& donePass : done.passes) {
-            glDeleteProgram(donePass.program);
-          }
+      GlEffect::Pass& built = techniques.back().passes.emplace_back();
+      built.states = pass.states;
+      built.switchParameterName = pass.switchParameter;
+      const std::vector<std::string> defines = pass.switchName.empty()
+                                                   ? std::vector<std::string>{""}
+                                                   : std::vector<std::string>{"", pass.switchName};
+      for (const std::string& define : defines) {
+        ProgramResult program = buildProgram(stageSource(source.shared, vertex, define),
+                                             stageSource(source.shared, fragment, define));
+        if (program.program == 0) {
+          return failure(technique, pass, labelLog(program.log, fileName));
         }
-        for (const GlEffect::Pass& donePass : built.passes) {
-          glDeleteProgram(donePass.program);
-        }
-        return result;
+        (define.empty() ? built.plain : built.switched) = {program.program,
+                                                           activeUniforms(program.program)};
       }
-      built.passes.push_back({program.program, pass.states, activeUniforms(program.program)});
+      const auto reads = [&](const GlEffect::Program& program) {
+        return std::any_of(
+            program.uniforms.begin(), program.uniforms.end(),
+            [&](const GlEffect::Uniform& u) { return u.name == pass.switchParameter; });
+      };
+      if (!pass.switchParameter.empty() && !reads(built.plain) && !reads(built.switched)) {
+        return failure(
+            technique, pass,
+            "the switch parameter '" + pass.switchParameter + "' is no uniform of the pass\n");
+      }
     }
-    techniques.push_back(std::move(built));
   }
   result.effect = std::make_unique<GlEffect>(std::move(techniques));
   return result;

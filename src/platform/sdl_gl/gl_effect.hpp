@@ -32,10 +32,19 @@ class GlEffect final : public Effect {
     // Filled in by the effect.
     Parameter* parameter = nullptr;
   };
-  struct Pass {
-    GLuint program;
-    PassStates states;
+  struct Program {
+    GLuint program = 0;
     std::vector<Uniform> uniforms;
+  };
+  struct Pass {
+    PassStates states;
+    Program plain;
+    // Built with the pass's switch defined, drawn with while the switch parameter is above 0;
+    // no program for a pass without a switch.
+    Program switched;
+    std::string switchParameterName;
+    // Filled in by the effect.
+    const Parameter* switchParameter = nullptr;
   };
   struct Technique {
     std::string name;
@@ -67,7 +76,7 @@ class GlEffect final : public Effect {
   // The parameter a handle of this effect stands for; null for any other handle.
   Parameter* parameterOf(EffectHandle handle);
   HResult storeFloats(EffectHandle parameter, const void* data, std::uint32_t count);
-  void applyValues(const Pass& pass) const;
+  void applyValues(const Program& program) const;
 
   std::vector<Technique> techniques_;
   // Never resized after construction: handles point into it.
@@ -84,7 +93,7 @@ struct EffectBuildResult {
 };
 
 // Builds every pass of the parsed effect; fileName labels the messages, whose line numbers are
-// those of the effect file.
+// those of the effect file. A switch parameter must be a uniform of the pass.
 EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName);
 
 }  // namespace rollwisp::sdl_gl
