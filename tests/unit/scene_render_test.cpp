@@ -231,12 +231,8 @@ TEST_F(SceneRenderTest, MissingSpotTechniqueSkipsOnlyTheFloorEveryFrame) {
     SCOPED_TRACE(frame);
     forgetCalls();
     drawFrame();
-    EXPECT_EQ(
-        drawCalls(),
-        concat({ballParameters,
-                ballDraw,
-                floorParameters,
-                {"effect.setTechnique null"}}));
+    EXPECT_EQ(drawCalls(),
+              concat({ballParameters, ballDraw, floorParameters, {"effect.setTechnique null"}}));
     EXPECT_GE(graphics.indexOf("font.drawText"), 0);
     EXPECT_GE(graphics.indexOf("device.present"), 0);
   }
