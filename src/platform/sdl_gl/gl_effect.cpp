@@ -140,14 +140,15 @@ EffectHandle handleOf(const T* object) {
 GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(techniques)) {
   // Like D3DX, the first technique is selected until another is.
   current_ = techniques_.empty() ? nullptr : &techniques_.front();
-  // One parameter per uniform name, however many passes read it.
-  std::size_t uniformCount = 0;
+  // One parameter per uniform name, however many passes read it; reserved in full, as handles
+  // point into the vector.
+  std::size_t names = 0;
   for (const Technique& technique : techniques_) {
     for (const Pass& pass : technique.passes) {
-      uniformCount += pass.plain.uniforms.size() + pass.switched.uniforms.size();
+      names += pass.plain.uniforms.size() + pass.switched.uniforms.size() + 1;
     }
   }
-  parameters_.reserve(uniformCount);
+  parameters_.reserve(names);
   const auto parameterNamed = [this](const std::string& name) {
     auto found = std::find_if(parameters_.begin(), parameters_.end(),
                               [&](const Parameter& p) { return p.name == name; });
