@@ -1,6 +1,12 @@
 // Per-pixel Blinn-Phong lighting for the OpenGL backend: a directional light for the ball and a
 // spot light for the floor. Matrices are row-major for row vectors, so positions are v * M.
 // Vertex inputs: position at location 0, normal at 1, texture coordinate at 2.
+//
+// Whatever is the same for every pixel of a draw (colour products, the light's unit direction,
+// the cone cosines) is worked out per vertex from the parameters and passed flat, so the pixels
+// only do per-pixel work. The highlight is built into a second version of each pass, drawn with
+// only while the material has a shininess above 0: a software rasterizer runs both sides of
+// every branch, so code that cannot contribute would cost it all the same.
 
 shared {
 struct Light {
@@ -31,17 +37,38 @@ uniform Light light;
 uniform Material material;
 uniform sampler2D colorMapTexture;
 
+// The lighting terms that do not change over a draw.
+struct DrawTerms {
+  vec4 emissiveAmbient;  // emissive + material ambient * (global + light ambient)
+  vec4 diffuse;          // material diffuse * light diffuse
+  vec4 specular;         // material specular * light specular
+  vec3 lightDir;         // unit direction the light shines along
+  vec2 spotCosines;      // cosines of half the outer and half the inner cone
+  float inverseRadius;
+};
+
+DrawTerms drawTerms() {
+  DrawTerms terms;
+  terms.emissiveAmbient = material.emissive + material.ambient * (globalAmbient + light.ambient);
+  terms.diffuse = material.diffuse * light.diffuse;
+  terms.specular = material.specular * light.specular;
+  terms.lightDir = normalize(light.dir);
+  terms.spotCosines = vec2(cos(light.spotOuterCone * 0.5), cos(light.spotInnerCone * 0.5));
+  terms.inverseRadius = 1.0 / light.radius;
+  return terms;
+}
+
 // The lighting both techniques share, once the light direction and attenuation are known.
-vec4 shade(vec3 n, vec3 l, vec3 v, float attenuation, vec4 tex) {
-  vec3 h = normalize(l + v);
+vec4 shade(DrawTerms terms, vec3 n, vec3 l, vec3 worldPos, float attenuation, vec4 tex) {
   float nDotL = clamp(dot(n, l), 0.0, 1.0);
-  float nDotH = clamp(dot(n, h), 0.0, 1.0);
-  float specPower =
-      (material.shininess > 0.0 && nDotL > 0.0) ? pow(nDotH, material.shininess) : 0.0;
-  vec4 ambient = material.ambient * (globalAmbient + light.ambient);
-  vec4 diffuse = material.diffuse * light.diffuse * nDotL * attenuation;
-  vec4 specular = material.specular * light.specular * specPower * attenuation;
-  vec4 color = (material.emissive + ambient + diffuse) * tex + specular;
+  vec4 color = (terms.emissiveAmbient + terms.diffuse * (nDotL * attenuation)) * tex;
+#ifdef HIGHLIGHTS
+  if (material.shininess > 0.0 && nDotL > 0.0) {
+    vec3 h = normalize(l + normalize(cameraPos - worldPos));
+    float nDotH = clamp(dot(n, h), 0.0, 1.0);
+    color += terms.specular * (pow(nDotH, material.shininess) * attenuation);
+  }
+#endif
   return vec4(color.rgb, material.diffuse.a * tex.a);
 }
 }
@@ -54,12 +81,36 @@ layout(location = 2) in vec2 texCoord;
 out vec3 worldPos;
 out vec3 worldNormal;
 out vec2 uv;
+flat out DrawTerms terms;
 
 void main() {
   vec4 objectPos = vec4(position, 1.0);
   worldPos = (objectPos * worldMatrix).xyz;
   worldNormal = normal * mat3(worldInverseTransposeMatrix);
   uv = texCoord;
+  terms = drawTerms();
+  gl_Position = objectPos * worldViewProjectionMatrix;
+}
+}
+
+// For a plane, such as the floor: its normal is the same at every vertex, so it is passed flat
+// and already of unit length.
+vertex PlaneVertex {
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 texCoord;
+
+out vec3 worldPos;
+flat out vec3 planeNormal;
+out vec2 uv;
+flat out DrawTerms terms;
+
+void main() {
+  vec4 objectPos = vec4(position, 1.0);
+  worldPos = (objectPos * worldMatrix).xyz;
+  planeNormal = normalize(normal * mat3(worldInverseTransposeMatrix));
+  uv = texCoord;
+  terms = drawTerms();
   gl_Position = objectPos * worldViewProjectionMatrix;
 }
 }
@@ -68,35 +119,32 @@ fragment DirectionalFragment {
 in vec3 worldPos;
 in vec3 worldNormal;
 in vec2 uv;
+flat in DrawTerms terms;
 
 out vec4 fragColor;
 
 void main() {
   vec3 n = normalize(worldNormal);
-  vec3 v = normalize(cameraPos - worldPos);
-  vec3 l = normalize(-light.dir);
-  fragColor = shade(n, l, v, 1.0, texture(colorMapTexture, uv));
+  fragColor = shade(terms, n, -terms.lightDir, worldPos, 1.0, texture(colorMapTexture, uv));
 }
 }
 
 fragment SpotFragment {
 in vec3 worldPos;
-in vec3 worldNormal;
+flat in vec3 planeNormal;
 in vec2 uv;
+flat in DrawTerms terms;
 
 out vec4 fragColor;
 
 void main() {
-  vec3 n = normalize(worldNormal);
-  vec3 v = normalize(cameraPos - worldPos);
   vec3 toLight = light.pos - worldPos;
   float d = length(toLight);
   vec3 l = toLight / d;
-  float spot = smoothstep(cos(light.spotOuterCone * 0.5), cos(light.spotInnerCone * 0.5),
-                          dot(-l, normalize(light.dir)));
-  float falloff = d / light.radius;
+  float spot = smoothstep(terms.spotCosines.x, terms.spotCosines.y, dot(-l, terms.lightDir));
+  float falloff = d * terms.inverseRadius;
   float attenuation = spot * clamp(1.0 - falloff * falloff, 0.0, 1.0);
-  fragColor = shade(n, l, v, attenuation, texture(colorMapTexture, uv));
+  fragColor = shade(terms, planeNormal, l, worldPos, attenuation, texture(colorMapTexture, uv));
 }
 }
 
@@ -104,6 +152,8 @@ technique PerPixelDirectionalLighting {
   pass p0 {
     vertex = LitVertex;
     fragment = DirectionalFragment;
+    switch = HIGHLIGHTS;
+    switchParameter = material.shininess;
     depthFunc = lessEqual;
     depthWrite = true;
     cull = counterClockwise;
@@ -113,8 +163,10 @@ technique PerPixelDirectionalLighting {
 
 technique PerPixelSpotLighting {
   pass p0 {
-    vertex = LitVertex;
+    vertex = PlaneVertex;
     fragment = SpotFragment;
+    switch = HIGHLIGHTS;
+    switchParameter = material.shininess;
     depthFunc = lessEqual;
     depthWrite = true;
     cull = counterClockwise;

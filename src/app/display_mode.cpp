@@ -72,7 +72,6 @@ void resetDisplayModeState() {
   savedStyle = 0;
   savedExStyle = 0;
   savedWindowRect = Rect{};
-  lensAspect = squareAspect;
 }
 
 }  // namespace rollwisp

@@ -119,8 +119,10 @@ void setTextureFiltering(Effect& effect) {
   // The capability query may have failed and left 0.
   const std::uint32_t anisotropy = std::max(maxAnisotropy, 1u);
   const std::uint32_t minFilter = anisotropy > 1 ? textureFilterAnisotropic : textureFilterLinear;
-  effect.setValue("maxAnisotropy", &anisotropy, sizeof anisotropy);
-  effect.setValue("minFilter", &minFilter, sizeof minFilter);
+  // Looked up here, not once at load: this runs only at start-up and after a reset.
+  effect.setValue(effect.getParameterByName(nullptr, "maxAnisotropy"), &anisotropy,
+                  sizeof anisotropy);
+  effect.setValue(effect.getParameterByName(nullptr, "minFilter"), &minFilter, sizeof minFilter);
 }
 
 void resetDeviceState() {

@@ -174,8 +174,10 @@ class MessageBuffer {
   virtual std::uint32_t bufferSize() = 0;
 };
 
-// D3DXHANDLE of a technique; null when absent.
-using EffectHandle = const void*;
+// D3DXHANDLE of a technique or a parameter; null when absent. Of its own pointer type, so that a
+// name cannot stand in for a handle by mistake.
+struct EffectHandleTarget;
+using EffectHandle = const EffectHandleTarget*;
 
 // D3DXTECHNIQUE_DESC.
 struct TechniqueDesc {
@@ -184,19 +186,23 @@ struct TechniqueDesc {
   std::uint32_t annotations = 0;
 };
 
-// ID3DXEffect. Parameters are named; members of a record by dotted name ("light.dir").
+// ID3DXEffect. Parameters are looked up by name once, then set through their handles, which
+// stay valid for the effect's life, device resets included.
 class Effect {
  public:
   virtual ~Effect() = default;
   virtual EffectHandle getTechniqueByName(const char* name) = 0;
+  // parent null: a parameter of the effect; members of a record by dotted name ("light.dir").
+  virtual EffectHandle getParameterByName(EffectHandle parent, const char* name) = 0;
   // Fails for a null handle.
   virtual HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) = 0;
   // Fails for a null handle.
   virtual HResult setTechnique(EffectHandle technique) = 0;
-  virtual HResult setMatrix(const char* name, const Matrix4& matrix) = 0;
-  virtual HResult setValue(const char* name, const void* data, std::uint32_t bytes) = 0;
-  virtual HResult setFloat(const char* name, float value) = 0;
-  virtual HResult setTexture(const char* name, Texture* texture) = 0;
+  // Each fails for a null handle.
+  virtual HResult setMatrix(EffectHandle parameter, const Matrix4& matrix) = 0;
+  virtual HResult setValue(EffectHandle parameter, const void* data, std::uint32_t bytes) = 0;
+  virtual HResult setFloat(EffectHandle parameter, float value) = 0;
+  virtual HResult setTexture(EffectHandle parameter, Texture* texture) = 0;
   virtual HResult begin(std::uint32_t& passCount, std::uint32_t flags) = 0;
   virtual HResult beginPass(std::uint32_t pass) = 0;
   virtual HResult endPass() = 0;

@@ -13,6 +13,7 @@
 #include "motion/rolling_body.hpp"
 #include "scene/lag_graph.hpp"
 #include "scene/lens.hpp"
+#include "scene/lighting_parameters.hpp"
 #include "scene/scene_constants.hpp"
 
 namespace rollwisp {
@@ -81,10 +82,10 @@ void fillWhite(const LockedRect& locked) {
 
 // The effect can draw both objects: each technique exists and has a pass.
 bool drawsBothTechniques(Effect& effect) {
-  for (const char* name : {directionalTechnique, spotTechnique}) {
+  for (const EffectHandle technique :
+       {lightingParameters.directionalTechnique, lightingParameters.spotTechnique}) {
     TechniqueDesc desc;
-    if (failed(effect.getTechniqueDesc(effect.getTechniqueByName(name), desc)) ||
-        desc.passes == 0) {
+    if (failed(effect.getTechniqueDesc(technique, desc)) || desc.passes == 0) {
       return false;
     }
   }
@@ -140,7 +141,11 @@ bool loadLightingEffect() {
     throw std::runtime_error(text);
   }
   // Warnings of a successful compile are dropped with the buffer.
-  return lightingEffect != nullptr;
+  if (lightingEffect == nullptr) {
+    return false;
+  }
+  lightingParameters = findLightingParameters(*lightingEffect);
+  return true;
 }
 
 void buildFloor(float width, float depth, float uRepeat, float vRepeat) {
@@ -240,6 +245,7 @@ void resetContentState() {
   floorDeclaration.reset();
   ballMesh.reset();
   lightingEffect.reset();
+  lightingParameters = {};
   floorTexture.reset();
   ballTexture.reset();
   whiteTexture.reset();

@@ -1,16 +1,11 @@
 #pragma once
-// Drawing with a technique of lightingEffect: select it by name, then run every pass.
+// Drawing with the selected technique of lightingEffect: every pass of it.
 
 #include <cstdint>
 
 #include "gfx/device.hpp"
 
 namespace rollwisp {
-
-// False when the effect has no technique of that name or refuses it.
-inline bool selectTechnique(const char* name) {
-  return !failed(lightingEffect->setTechnique(lightingEffect->getTechniqueByName(name)));
-}
 
 // Runs draw in every pass of the current technique; a pass that cannot begin is skipped, the
 // others still draw.

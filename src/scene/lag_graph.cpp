@@ -9,6 +9,7 @@
 #include "gfx/device.hpp"
 #include "scene/effect_passes.hpp"
 #include "scene/lag_history.hpp"
+#include "scene/lighting_parameters.hpp"
 #include "scene/view_options.hpp"
 
 namespace rollwisp {
@@ -16,8 +17,6 @@ namespace rollwisp {
 std::unique_ptr<VertexDeclaration> lagGraphDeclaration;
 
 namespace {
-
-constexpr char lagGraphTechnique[] = "LagGraph";
 
 struct GraphVertex {
   float x = 0.0f;
@@ -128,7 +127,7 @@ void drawLagGraph() {
                       static_cast<float>(plotBottom) - 0.5f - height, lineColor);
   }
 
-  if (selectTechnique(lagGraphTechnique)) {
+  if (!failed(lightingEffect->setTechnique(lightingParameters.lagGraphTechnique))) {
     device->setVertexDeclaration(lagGraphDeclaration.get());
     drawPasses([] {
       drawStrip(primitiveTriangleStrip, 2, panel);

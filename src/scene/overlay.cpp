@@ -1,8 +1,9 @@
 #include "scene/overlay.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
 
 #include "base/window_state.hpp"
 #include "camera/chase_camera.hpp"
@@ -20,7 +21,54 @@ constexpr std::uint32_t overlayColor = 0xFFFFFF00u;  // opaque yellow
 constexpr std::int32_t overlayLeftMargin = 4;
 constexpr std::int32_t overlayTopMargin = 2;
 
-void writeHelp(std::ostringstream& text) {
+// Room for the longer block, the help, and for the status with every number at its widest.
+constexpr std::size_t overlayCapacity = 1024;
+
+// Writes the text in place, into storage made once, so that a frame allocates nothing. Numbers
+// read as a standard stream writes them: integers in plain decimal, the constants in fixed
+// notation with two decimals.
+class TextWriter {
+ public:
+  // The last byte of storage is kept for the NUL.
+  explicit TextWriter(std::array<char, overlayCapacity>& storage)
+      : begin_(storage.data()), next_(begin_), end_(begin_ + storage.size() - 1) {}
+
+  TextWriter& operator<<(std::string_view text) {
+    const std::size_t room = std::min(text.size(), static_cast<std::size_t>(end_ - next_));
+    next_ = std::copy_n(text.data(), room, next_);
+    return *this;
+  }
+  TextWriter& operator<<(std::int32_t value) { return number(value); }
+  TextWriter& operator<<(std::uint32_t value) { return number(value); }
+  TextWriter& operator<<(float value) {
+    const std::to_chars_result written =
+        std::to_chars(next_, end_, value, std::chars_format::fixed, 2);
+    next_ = written.ec == std::errc{} ? written.ptr : next_;
+    return *this;
+  }
+
+  // Ends the text with its NUL and gives it without.
+  std::string_view finish() {
+    *next_ = '\0';
+    return {begin_, static_cast<std::size_t>(next_ - begin_)};
+  }
+
+ private:
+  template <typename Integer>
+  TextWriter& number(Integer value) {
+    const std::to_chars_result written = std::to_chars(next_, end_, value);
+    next_ = written.ec == std::errc{} ? written.ptr : next_;
+    return *this;
+  }
+
+  char* begin_;
+  char* next_;
+  char* end_;
+};
+
+std::array<char, overlayCapacity> overlayStorage{};
+
+void writeHelp(TextWriter& text) {
   text << "Press W or UP to roll the ball forwards\n"
        << "Press S or DOWN to roll the ball backwards\n"
        << "Press D or RIGHT to turn the ball to the right\n"
@@ -36,7 +84,7 @@ void writeHelp(std::ostringstream& text) {
        << "Press H to hide help";
 }
 
-void writeStatus(std::ostringstream& text) {
+void writeStatus(TextWriter& text) {
   text << "FPS: " << framesPerSecond << "\n"
        << "Multisample anti-aliasing: " << msaaSamples << "x\n"
        << "Anisotropic filtering: " << maxAnisotropy << "x\n"
@@ -51,25 +99,23 @@ void writeStatus(std::ostringstream& text) {
 
 }  // namespace
 
-std::string overlayText() {
-  std::ostringstream text;
-  // Constants always with two decimals; integers are unaffected.
-  text << std::fixed << std::setprecision(2);
+std::string_view overlayText() {
+  TextWriter text(overlayStorage);
   if (showHelp) {
     writeHelp(text);
   } else {
     writeStatus(text);
   }
-  return text.str();
+  return text.finish();
 }
 
 void drawOverlay() {
-  const std::string text = overlayText();
+  const std::string_view text = overlayText();
   Rect overlayRect;
   windowSystem().clientRect(mainWindow, overlayRect);
   overlayRect.left += overlayLeftMargin;
   overlayRect.top += overlayTopMargin;
-  overlayFont->drawText(text.c_str(), -1, overlayRect, overlayFormat, overlayColor);
+  overlayFont->drawText(text.data(), -1, overlayRect, overlayFormat, overlayColor);
 }
 
 }  // namespace rollwisp

@@ -34,9 +34,10 @@ struct Light {
   float radius = 0.0f;
 };
 
-// The effect's techniques for the ball and for the floor.
+// The effect's techniques for the ball, the floor and the lag graph.
 inline constexpr char directionalTechnique[] = "PerPixelDirectionalLighting";
 inline constexpr char spotTechnique[] = "PerPixelSpotLighting";
+inline constexpr char lagGraphTechnique[] = "LagGraph";
 
 extern const ColorRgba globalAmbient;
 extern const Material sceneMaterial;

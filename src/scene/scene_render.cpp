@@ -8,6 +8,7 @@
 #include "scene/content.hpp"
 #include "scene/effect_passes.hpp"
 #include "scene/lag_graph.hpp"
+#include "scene/lighting_parameters.hpp"
 #include "scene/overlay.hpp"
 #include "scene/scene_constants.hpp"
 #include "scene/view_options.hpp"
@@ -25,76 +26,78 @@ constexpr float clearDepth = 1.0f;
 constexpr std::uint32_t clearStencil = 0;
 constexpr std::uint32_t floorPrimitives = 2;
 
-void setVector(const char* name, const Vector3& value) {
-  lightingEffect->setValue(name, &value, vectorBytes);
+void setVector(EffectHandle parameter, const Vector3& value) {
+  lightingEffect->setValue(parameter, &value, vectorBytes);
 }
 
-void setColor(const char* name, const ColorRgba& value) {
-  lightingEffect->setValue(name, &value, colorBytes);
+void setColor(EffectHandle parameter, const ColorRgba& value) {
+  lightingEffect->setValue(parameter, &value, colorBytes);
 }
 
-void setMaterial() {
-  setColor("material.ambient", sceneMaterial.ambient);
-  setColor("material.diffuse", sceneMaterial.diffuse);
-  setColor("material.emissive", sceneMaterial.emissive);
-  setColor("material.specular", sceneMaterial.specular);
-  lightingEffect->setFloat("material.shininess", sceneMaterial.shininess);
+void setMaterial(const LightingParameters& p) {
+  setColor(p.materialAmbient, sceneMaterial.ambient);
+  setColor(p.materialDiffuse, sceneMaterial.diffuse);
+  setColor(p.materialEmissive, sceneMaterial.emissive);
+  setColor(p.materialSpecular, sceneMaterial.specular);
+  lightingEffect->setFloat(p.materialShininess, sceneMaterial.shininess);
 }
 
-void setLightColors() {
-  setColor("light.ambient", spotLight.ambient);
-  setColor("light.diffuse", spotLight.diffuse);
-  setColor("light.specular", spotLight.specular);
+void setLightColors(const LightingParameters& p) {
+  setColor(p.lightAmbient, spotLight.ambient);
+  setColor(p.lightDiffuse, spotLight.diffuse);
+  setColor(p.lightSpecular, spotLight.specular);
 }
 
 }  // namespace
 
 void drawBall() {
+  const LightingParameters& p = lightingParameters;
   Matrix4 worldView;
   matrixMultiply(worldView, ball.world, camera.view);
   Matrix4 worldViewProjection;
   matrixMultiply(worldViewProjection, worldView, camera.projection);
 
   // The ball's world is a rotation and a translation, so it transforms normals as it is.
-  lightingEffect->setMatrix("worldMatrix", ball.world);
-  lightingEffect->setMatrix("worldInverseTransposeMatrix", ball.world);
-  lightingEffect->setMatrix("worldViewProjectionMatrix", worldViewProjection);
-  setVector("cameraPos", camera.eye);
-  setColor("globalAmbient", globalAmbient);
+  lightingEffect->setMatrix(p.worldMatrix, ball.world);
+  lightingEffect->setMatrix(p.worldInverseTransposeMatrix, ball.world);
+  lightingEffect->setMatrix(p.worldViewProjectionMatrix, worldViewProjection);
+  setVector(p.cameraPos, camera.eye);
+  setColor(p.globalAmbient, globalAmbient);
   // The light shines along the view, so the side the camera sees is lit.
-  setVector("light.dir", camera.viewDir);
-  setLightColors();
-  setMaterial();
-  lightingEffect->setTexture("colorMapTexture",
+  setVector(p.lightDir, camera.viewDir);
+  setLightColors(p);
+  setMaterial(p);
+  lightingEffect->setTexture(p.colorMapTexture,
                              texturesOff ? whiteTexture.get() : ballTexture.get());
 
-  if (!selectTechnique(directionalTechnique)) {
+  if (failed(lightingEffect->setTechnique(p.directionalTechnique))) {
     return;
   }
   drawPasses([] { ballMesh->drawSubset(0); });
 }
 
 void drawFloor() {
+  const LightingParameters& p = lightingParameters;
   const Matrix4 world = identityMatrix();
   Matrix4 worldViewProjection;
   matrixMultiply(worldViewProjection, camera.view, camera.projection);
 
-  lightingEffect->setMatrix("worldMatrix", world);
-  lightingEffect->setMatrix("worldInverseTransposeMatrix", world);
-  lightingEffect->setMatrix("worldViewProjectionMatrix", worldViewProjection);
-  setVector("cameraPos", camera.eye);
-  setColor("globalAmbient", globalAmbient);
-  setVector("light.dir", spotLight.dir);
-  setVector("light.pos", spotLight.pos);
-  setLightColors();
-  lightingEffect->setFloat("light.spotInnerCone", spotLight.spotInnerCone);
-  lightingEffect->setFloat("light.spotOuterCone", spotLight.spotOuterCone);
-  lightingEffect->setFloat("light.radius", spotLight.radius);
-  setMaterial();
-  lightingEffect->setTexture("colorMapTexture",
+  lightingEffect->setMatrix(p.worldMatrix, world);
+  lightingEffect->setMatrix(p.worldInverseTransposeMatrix, world);
+  lightingEffect->setMatrix(p.worldViewProjectionMatrix, worldViewProjection);
+  setVector(p.cameraPos, camera.eye);
+  setColor(p.globalAmbient, globalAmbient);
+  setVector(p.lightDir, spotLight.dir);
+  setVector(p.lightPos, spotLight.pos);
+  setLightColors(p);
+  lightingEffect->setFloat(p.lightSpotInnerCone, spotLight.spotInnerCone);
+  lightingEffect->setFloat(p.lightSpotOuterCone, spotLight.spotOuterCone);
+  lightingEffect->setFloat(p.lightRadius, spotLight.radius);
+  setMaterial(p);
+  lightingEffect->setTexture(p.colorMapTexture,
                              texturesOff ? whiteTexture.get() : floorTexture.get());
 
-  if (!selectTechnique(spotTechnique)) {
+  if (failed(lightingEffect->setTechnique(p.spotTechnique))) {
     return;
   }
   device->setVertexDeclaration(floorDeclaration.get());

@@ -186,19 +186,29 @@ class FakeEffect final : public Effect, public FakeObject {
  public:
   explicit FakeEffect(FakeGraphics& fake) : FakeObject(fake, "effect") {}
 
+  // Handles, of techniques and parameters alike, point at their names.
+  static const std::string& nameOfHandle(EffectHandle handle) {
+    return *reinterpret_cast<const std::string*>(handle);
+  }
+  // A call with a null handle fails, unless scripted to fail otherwise.
+  HResult failedCall(const std::string& operation, const std::string& arguments) {
+    const HResult result = called(operation, arguments);
+    return failed(result) ? result : invalidCall;
+  }
+
   EffectHandle getTechniqueByName(const char* name) override {
     called("getTechniqueByName", name);
     if (fake_.missingTechniques.count(name) != 0) {
       return nullptr;
     }
-    return &*fake_.techniqueNames.insert(name).first;
+    return reinterpret_cast<EffectHandle>(&*fake_.techniqueNames.insert(name).first);
   }
   HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override {
     if (technique == nullptr) {
       const HResult result = called("getTechniqueDesc", "null");
       return failed(result) ? result : invalidCall;
     }
-    const std::string& name = *static_cast<const std::string*>(technique);
+    const std::string& name = nameOfHandle(technique);
     const HResult result = called("getTechniqueDesc", name);
     if (!failed(result)) {
       desc = {name.c_str(), passesOf(name), 0};
@@ -207,28 +217,46 @@ class FakeEffect final : public Effect, public FakeObject {
   }
   HResult setTechnique(EffectHandle technique) override {
     if (technique == nullptr) {
-      const HResult result = called("setTechnique", "null");
-      return failed(result) ? result : invalidCall;
+      return failedCall("setTechnique", "null");
     }
-    current_ = *static_cast<const std::string*>(technique);
+    current_ = nameOfHandle(technique);
     return called("setTechnique", current_);
   }
-  HResult setMatrix(const char* name, const Matrix4& matrix) override {
-    fake_.effectMatrices[name] = matrix;
-    return called("setMatrix", name);
+  EffectHandle getParameterByName(EffectHandle parent, const char* name) override {
+    called("getParameterByName", join({parent == nullptr ? "null" : nameOfHandle(parent), name}));
+    if (parent != nullptr || fake_.missingParameters.count(name) != 0) {
+      return nullptr;
+    }
+    return reinterpret_cast<EffectHandle>(&*fake_.parameterNames.insert(name).first);
   }
-  HResult setValue(const char* name, const void* data, std::uint32_t bytes) override {
+  HResult setMatrix(EffectHandle parameter, const Matrix4& matrix) override {
+    if (parameter == nullptr) {
+      return failedCall("setMatrix", "null");
+    }
+    fake_.effectMatrices[nameOfHandle(parameter)] = matrix;
+    return called("setMatrix", nameOfHandle(parameter));
+  }
+  HResult setValue(EffectHandle parameter, const void* data, std::uint32_t bytes) override {
+    if (parameter == nullptr) {
+      return failedCall("setValue", join({"null", number(bytes)}));
+    }
     const auto* first = static_cast<const std::uint8_t*>(data);
-    fake_.effectValues[name].assign(first, first + bytes);
-    return called("setValue", join({name, number(bytes)}));
+    fake_.effectValues[nameOfHandle(parameter)].assign(first, first + bytes);
+    return called("setValue", join({nameOfHandle(parameter), number(bytes)}));
   }
-  HResult setFloat(const char* name, float value) override {
-    fake_.effectFloats[name] = value;
-    return called("setFloat", name);
+  HResult setFloat(EffectHandle parameter, float value) override {
+    if (parameter == nullptr) {
+      return failedCall("setFloat", "null");
+    }
+    fake_.effectFloats[nameOfHandle(parameter)] = value;
+    return called("setFloat", nameOfHandle(parameter));
   }
-  HResult setTexture(const char* name, Texture* texture) override {
-    fake_.effectTextures[name] = texture;
-    return called("setTexture", join({name, nameOf(texture)}));
+  HResult setTexture(EffectHandle parameter, Texture* texture) override {
+    if (parameter == nullptr) {
+      return failedCall("setTexture", join({"null", nameOf(texture)}));
+    }
+    fake_.effectTextures[nameOfHandle(parameter)] = texture;
+    return called("setTexture", join({nameOfHandle(parameter), nameOf(texture)}));
   }
   HResult begin(std::uint32_t& passCount, std::uint32_t flags) override {
     const HResult result = called("begin", number(flags));

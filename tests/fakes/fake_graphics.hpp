@@ -83,6 +83,9 @@ class FakeGraphics : public GraphicsPlatform {
   // size finds them.
   std::string effectErrorsTrailer = "#overrun#";
   std::set<std::string> techniqueNames;  // storage of the handles given out
+  // Parameters the effect does not declare; every other name is found.
+  std::set<std::string> missingParameters;
+  std::set<std::string> parameterNames;  // storage of the handles given out
   std::map<std::string, std::vector<std::uint8_t>> effectValues;
   std::map<std::string, Matrix4> effectMatrices;
   std::map<std::string, float> effectFloats;

@@ -21,7 +21,7 @@ void main() { c = tint; } // }
 technique First {
   pass a { vertex = V; fragment = F; }
   pass b { vertex = V; fragment = F; cull = none; depthFunc = always; depthWrite = false;
-           blend = true; }
+           blend = true; switch = LIT; switchParameter = light.level; }
 }
 technique Second { }
 )";
@@ -49,6 +49,10 @@ TEST(EffectParser, ReadsBlocksTechniquesPassesAndStates) {
   EXPECT_FALSE(changed.depthWrite);
   EXPECT_EQ(changed.cull, CullMode::none);
   EXPECT_TRUE(changed.blend);
+  EXPECT_TRUE(effect.techniques[0].passes[0].switchName.empty());
+  EXPECT_TRUE(effect.techniques[0].passes[0].switchParameter.empty());
+  EXPECT_EQ(effect.techniques[0].passes[1].switchName, "LIT");
+  EXPECT_EQ(effect.techniques[0].passes[1].switchParameter, "light.level");
 }
 
 TEST(EffectParser, ReportsTheLineOfEachMistake) {
@@ -71,6 +75,12 @@ TEST(EffectParser, ReportsTheLineOfEachMistake) {
        "test.fx(3): error: expected ';'"},
       {"/* never closed\n\n", "test.fx(1): error: unterminated comment"},
       {"technique T { }\ntechnique T { }", "test.fx(2): error: technique 'T' defined twice"},
+      {"vertex V { }\nfragment F { }\ntechnique T {\n pass p { vertex = V; fragment = F;\n"
+       " switch = LIT; } }",
+       "test.fx(4): error: pass 'p' needs both a switch and its switchParameter"},
+      {"vertex V { }\nfragment F { }\ntechnique T { pass p { vertex = V; fragment = F;\n"
+       " switchParameter = light.; switch = LIT; } }",
+       "test.fx(4): error: expected a member name after '.'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

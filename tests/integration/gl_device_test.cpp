@@ -13,7 +13,9 @@
 #include "gl_test_window.hpp"
 #include "sdl_gl/file_bytes.hpp"
 #include "sdl_gl/gl_api.hpp"
+#include "sdl_gl/gl_device.hpp"
 #include "sdl_gl/gl_read_back.hpp"
+#include "sdl_gl/gl_render_targets.hpp"
 #include "sdl_gl/gl_texture.hpp"
 #include "temporary_files.hpp"
 
@@ -56,7 +58,7 @@ class GlDeviceTest : public GlDeviceFixture {
 TEST_F(GlDeviceTest, ChosenMultisampleCountIsOneTheDriverSupportsForBothFormats) {
   const std::uint32_t samples = pickSamples();
   createDevice(samples);
-  const std::vector<GLint> color = driverSamples(GL_RGBA8);
+  const std::vector<GLint> color = driverSamples(windowColorFormat());
   const std::vector<GLint> depth = driverSamples(GL_DEPTH24_STENCIL8);
   ASSERT_FALSE(color.empty()) << "llvmpipe offers multisampling";
   // Both lists are strongest first; the choice is the strongest count they share.
@@ -153,6 +155,31 @@ TEST_F(GlDeviceTest, FollowsTheWindowSizeThroughReset) {
   EXPECT_EQ(full.rgba[0], 255);
 }
 
+// A depth clear may fill the stencil too while it holds nothing that was set, but never a stencil
+// value cleared since the last present.
+TEST_F(GlDeviceTest, DepthClearKeepsAStencilValueSetSinceThePresent) {
+  createDevice(multisampleNone);
+  auto* glDevice = dynamic_cast<GlDevice*>(device_.get());
+  ASSERT_NE(glDevice, nullptr);
+  const auto stencilAt = [&](int x, int y) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, glDevice->renderTargets().drawFramebuffer());
+    GLubyte value = 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
+    return static_cast<int>(value);
+  };
+  constexpr std::uint32_t clearStencil = 0x4;
+  ASSERT_EQ(device_->present(), okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer | clearStencil, 0, 1.0f, 7),
+            okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearZBuffer, 0, 0.5f, 0), okResult);
+  EXPECT_EQ(stencilAt(10, 10), 7);
+  const Rect rect{0, 0, 20, 20};
+  ASSERT_EQ(device_->clear(1, &rect, clearZBuffer, 0, 1.0f, 0), okResult);
+  EXPECT_EQ(stencilAt(10, windowHeight - 10), 7);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GlDeviceTest, FailedResetLeavesTheDeviceAwaitingAnotherThatSucceeds) {
   createDevice(multisampleNone);
   PresentParameters impossible = params_;
@@ -224,6 +251,27 @@ TEST_F(GlDeviceTest, TextureWrittenThroughItsSurfaceHoldsTheColourAtEveryLevel) 
     }
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+
+  // A lower texel is the rounded mean of the texels above it.
+  std::unique_ptr<Texture> texture;
+  ASSERT_EQ(device_->createTexture(2, 2, 0, 0, Format::x8r8g8b8, Pool::managed, texture), okResult);
+  std::unique_ptr<Surface> surface;
+  ASSERT_EQ(texture->getSurfaceLevel(0, surface), okResult);
+  LockedRect locked;
+  ASSERT_EQ(surface->lockRect(locked, 0), okResult);
+  const std::uint8_t four[16] = {0,   10, 200, 255, 64,  10, 201, 255,
+                                 128, 10, 202, 255, 255, 11, 202, 255};
+  for (std::uint32_t row = 0; row < 2; ++row) {
+    std::memcpy(static_cast<std::uint8_t*>(locked.bits) + row * locked.pitch, four + row * 8, 8);
+  }
+  ASSERT_EQ(surface->unlockRect(), okResult);
+  glBindTexture(GL_TEXTURE_2D, dynamic_cast<GlTexture&>(*texture).name());
+  std::uint8_t mean[4] = {};
+  glGetTexImage(GL_TEXTURE_2D, 1, GL_BGRA, GL_UNSIGNED_BYTE, mean);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(int{mean[0]}, 112);  // 447 / 4 = 111.75
+  EXPECT_EQ(int{mean[1]}, 10);   // 41 / 4 = 10.25
+  EXPECT_EQ(int{mean[2]}, 201);  // 805 / 4 = 201.25
 }
 
 TEST_F(GlDeviceTest, BrokenContentFilesFailCleanly) {
@@ -348,6 +396,102 @@ TEST_F(GlDeviceTest, ShippedMeshHoldsTheFilesVerticesAndTriangles) {
   EXPECT_EQ(mesh->numBytesPerVertex(), 32u);
 }
 
+// A pass with a switch draws with the build that defines it while its parameter is above 0.
+TEST_F(GlDeviceTest, SwitchedPassDrawsWithTheBuildItsParameterChooses) {
+  createDevice(multisampleNone);
+  const std::string path =
+      writeFile("switch.fx",
+                "shared {\n"
+                "uniform float level;\n"
+                "}\n"
+                "vertex V {\n"
+                "layout(location = 0) in vec3 position;\n"
+                "void main() { gl_Position = vec4(position, 1.0); }\n"
+                "}\n"
+                "fragment F {\n"
+                "out vec4 c;\n"
+                "void main() {\n"
+                "#ifdef LIT\n"
+                "  c = vec4(0.0, level, 0.0, 1.0);\n"
+                "#else\n"
+                "  c = vec4(1.0, 0.0, 0.0, 1.0);\n"
+                "#endif\n"
+                "}\n"
+                "}\n"
+                "technique T { pass p0 { vertex = V; fragment = F; cull = none;\n"
+                "  switch = LIT; switchParameter = level; } }\n");
+  std::unique_ptr<Effect> effect;
+  std::unique_ptr<MessageBuffer> errors;
+  ASSERT_EQ(device_->createEffectFromFile(path.c_str(), 0x900, effect, errors), okResult)
+      << (errors ? static_cast<const char*>(errors->bufferPointer()) : "");
+  const EffectHandle level = effect->getParameterByName(nullptr, "level");
+  ASSERT_NE(level, nullptr);
+  const VertexElement elements[] = {{0, 0, declTypeFloat3, declMethodDefault, declUsagePosition, 0},
+                                    vertexElementEnd};
+  std::unique_ptr<VertexDeclaration> declaration;
+  std::unique_ptr<VertexBuffer> quad;
+  ASSERT_EQ(device_->createVertexDeclaration(elements, declaration), okResult);
+  ASSERT_EQ(device_->createVertexBuffer(48, 0, 0, Pool::managed, quad), okResult);
+  void* data = nullptr;
+  ASSERT_EQ(quad->lock(0, 0, &data, 0), okResult);
+  const float corners[12] = {-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f, 1, -1, 0.5f};
+  std::memcpy(data, corners, sizeof(corners));
+  quad->unlock();
+
+  struct Case {
+    const char* name;
+    bool set;
+    float value;
+    int red, green;
+  };
+  const Case cases[] = {{"never set", false, 0, 255, 0},
+                        {"above 0", true, 1.0f, 0, 255},
+                        {"0", true, 0.0f, 255, 0},
+                        {"below 0", true, -2.0f, 255, 0},
+                        {"above 0 again", true, 0.5f, 0, 128}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.set) {
+      ASSERT_EQ(effect->setFloat(level, c.value), okResult);
+    }
+    ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer, 0, 1.0f, 0), okResult);
+    ASSERT_EQ(device_->beginScene(), okResult);
+    device_->setVertexDeclaration(declaration.get());
+    device_->setStreamSource(0, quad.get(), 0, 12);
+    std::uint32_t passes = 0;
+    ASSERT_EQ(effect->begin(passes, 0), okResult);
+    ASSERT_EQ(effect->beginPass(0), okResult);
+    EXPECT_EQ(device_->drawPrimitive(primitiveTriangleStrip, 0, 2), okResult);
+    effect->endPass();
+    effect->end();
+    device_->endScene();
+    ASSERT_EQ(device_->present(), okResult);
+    const ReadBackImage image = readBackPresented(*device_);
+    const std::size_t middle =
+        (static_cast<std::size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+    EXPECT_EQ(image.rgba[middle], c.red);
+    EXPECT_NEAR(image.rgba[middle + 1], c.green, 1);
+  }
+
+  // The parameter must be a uniform of the pass.
+  const std::string typo = writeFile("switch_typo.fx",
+                                     "vertex V {\n"
+                                     "void main() { gl_Position = vec4(0.0); }\n"
+                                     "}\n"
+                                     "fragment F {\n"
+                                     "out vec4 c;\n"
+                                     "void main() { c = vec4(1.0); }\n"
+                                     "}\n"
+                                     "technique T { pass p0 { vertex = V; fragment = F;\n"
+                                     "  switch = LIT; switchParameter = levle; } }\n");
+  std::unique_ptr<Effect> refused;
+  errors.reset();
+  ASSERT_TRUE(failed(device_->createEffectFromFile(typo.c_str(), 0x900, refused, errors)));
+  ASSERT_NE(errors, nullptr);
+  const std::string text = static_cast<const char*>(errors->bufferPointer());
+  EXPECT_NE(text.find("'levle' is no uniform of the pass"), std::string::npos) << text;
+}
+
 TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
   createDevice(multisampleNone);
   std::unique_ptr<Effect> effect;
@@ -375,16 +519,47 @@ TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
     EXPECT_TRUE(failed(effect->beginPass(1)));
     EXPECT_EQ(effect->end(), okResult);
   }
+  // Every parameter the scene sets is found, each with a handle of its own.
+  const char* const names[] = {"worldMatrix",
+                               "worldInverseTransposeMatrix",
+                               "worldViewProjectionMatrix",
+                               "cameraPos",
+                               "globalAmbient",
+                               "light.dir",
+                               "light.pos",
+                               "light.ambient",
+                               "light.diffuse",
+                               "light.specular",
+                               "light.spotInnerCone",
+                               "light.spotOuterCone",
+                               "light.radius",
+                               "material.ambient",
+                               "material.diffuse",
+                               "material.emissive",
+                               "material.specular",
+                               "material.shininess",
+                               "colorMapTexture"};
+  std::vector<EffectHandle> handles;
   const float value[4] = {1, 2, 3, 4};
-  for (const char* name :
-       {"worldMatrix", "cameraPos", "globalAmbient", "light.dir", "light.pos", "light.radius",
-        "light.spotInnerCone", "material.shininess", "material.emissive"}) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(effect->setValue(name, value, 12), okResult);
+    const EffectHandle handle = effect->getParameterByName(nullptr, name);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(std::count(handles.begin(), handles.end(), handle), 0);
+    handles.push_back(handle);
+    EXPECT_EQ(effect->setValue(handle, value, 12), okResult);
   }
-  EXPECT_TRUE(failed(effect->setFloat("light.colour", 1.0f)));
+  EXPECT_EQ(effect->getParameterByName(nullptr, "light.colour"), nullptr);
+  EXPECT_EQ(effect->getParameterByName(handles[0], "dir"), nullptr);
+  EXPECT_TRUE(failed(effect->setFloat(nullptr, 1.0f)));
+  EXPECT_TRUE(failed(effect->setTexture(nullptr, nullptr)));
+  // A technique's handle is no parameter's.
+  EXPECT_TRUE(failed(effect->setFloat(effect->getTechniqueByName("PerPixelSpotLighting"), 1.0f)));
   EXPECT_EQ(effect->onLostDevice(), okResult);
   EXPECT_EQ(effect->onResetDevice(), okResult);
+  // Handles outlive the reset.
+  EXPECT_EQ(effect->getParameterByName(nullptr, "light.dir"), handles[5]);
+  EXPECT_EQ(effect->setValue(handles[5], value, 12), okResult);
 }
 
 }  // namespace

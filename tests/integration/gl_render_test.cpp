@@ -185,15 +185,20 @@ class GlRenderTest : public GlDeviceFixture {
     ASSERT_EQ(quad_->unlock(), okResult);
   }
 
-  void setColor(const char* name, const ColorRgba& c) { effect_->setValue(name, &c, 16); }
-  void setVector(const char* name, Vec3 v) { effect_->setValue(name, &v, 12); }
+  // Looked up on each call: the tests swap effects.
+  EffectHandle parameter(const char* name) { return effect_->getParameterByName(nullptr, name); }
+  void setColor(const char* name, const ColorRgba& c) {
+    effect_->setValue(parameter(name), &c, 16);
+  }
+  void setVector(const char* name, Vec3 v) { effect_->setValue(parameter(name), &v, 12); }
 
-  void setMaterial(const ColorRgba& ambient, const ColorRgba& diffuse, const ColorRgba& emissive) {
+  void setMaterial(const ColorRgba& ambient, const ColorRgba& diffuse, const ColorRgba& emissive,
+                   const ColorRgba& specular = black, float shininess = 0.0f) {
     setColor("material.ambient", ambient);
     setColor("material.diffuse", diffuse);
     setColor("material.emissive", emissive);
-    setColor("material.specular", black);
-    effect_->setFloat("material.shininess", 0.0f);
+    setColor("material.specular", specular);
+    effect_->setFloat(parameter("material.shininess"), shininess);
   }
 
   void setWhiteLight() {
@@ -314,14 +319,14 @@ TEST_F(GlRenderTest, TextureRowsAndWindingMatchDirect3D) {
   std::filesystem::remove(path);
 
   const Matrix4 identity;
-  effect_->setMatrix("worldMatrix", identity);
-  effect_->setMatrix("worldInverseTransposeMatrix", identity);
-  effect_->setMatrix("worldViewProjectionMatrix", identity);
+  effect_->setMatrix(parameter("worldMatrix"), identity);
+  effect_->setMatrix(parameter("worldInverseTransposeMatrix"), identity);
+  effect_->setMatrix(parameter("worldViewProjectionMatrix"), identity);
   setVector("cameraPos", {0, 0, -1});
   setVector("light.dir", {0, 0, 1});
   setWhiteLight();
   setMaterial(black, {0, 0, 0, 1}, white);
-  effect_->setTexture("colorMapTexture", quadrants.get());
+  effect_->setTexture(parameter("colorMapTexture"), quadrants.get());
 
   // Clockwise on screen: top-left, top-right, bottom-left, bottom-right.
   writeQuad({{{-1, 1, 0.5f}, {0, 0}, {0, 0, -1}},
@@ -391,8 +396,7 @@ class SceneTest : public GlRenderTest {
     }
     ball_->unlockVertexBuffer();
     ballPos_ = {0, radius_ + 1, 0};
-    eye_ = {0, 3 * radius_, -7 * radius_};
-    view_ = lookAt(eye_, {0, 0, 0}, {0, 1, 0});
+    aim({0, 3 * radius_, -7 * radius_}, {0, 0, 0});
     setLens(windowWidth, windowHeight);
     writeQuad({{{-floorHalf, 0, floorHalf}, {0, 0}, {0, 1, 0}},
                {{floorHalf, 0, floorHalf}, {4, 0}, {0, 1, 0}},
@@ -407,6 +411,12 @@ class SceneTest : public GlRenderTest {
     GlRenderTest::releaseObjects();
   }
 
+  void aim(Vec3 eye, Vec3 target) {
+    eye_ = eye;
+    target_ = target;
+    view_ = lookAt(eye_, target_, {0, 1, 0});
+  }
+
   // 80 degrees across, as the camera's lens.
   void setLens(int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -418,27 +428,29 @@ class SceneTest : public GlRenderTest {
   ReadBackImage drawScene(bool texturesOff) {
     beginFrame();
     const Matrix4 world = translation(ballPos_);
-    effect_->setMatrix("worldMatrix", world);
-    effect_->setMatrix("worldInverseTransposeMatrix", world);
-    effect_->setMatrix("worldViewProjectionMatrix", multiply(world, viewProjection_));
+    effect_->setMatrix(parameter("worldMatrix"), world);
+    effect_->setMatrix(parameter("worldInverseTransposeMatrix"), world);
+    effect_->setMatrix(parameter("worldViewProjectionMatrix"), multiply(world, viewProjection_));
     setVector("cameraPos", eye_);
     setColor("globalAmbient", black);
-    setVector("light.dir", unit(sub({0, 0, 0}, eye_)));
+    setVector("light.dir", unit(sub(target_, eye_)));
     setWhiteLight();
-    setMaterial(ambientColor, diffuseColor, black);
-    effect_->setTexture("colorMapTexture", texturesOff ? whiteTexture_.get() : ballTexture_.get());
+    setMaterial(ambientColor, diffuseColor, black, specular_, shininess_);
+    effect_->setTexture(parameter("colorMapTexture"),
+                        texturesOff ? whiteTexture_.get() : ballTexture_.get());
     drawMesh(*ball_);
 
     const Matrix4 identity;
-    effect_->setMatrix("worldMatrix", identity);
-    effect_->setMatrix("worldInverseTransposeMatrix", identity);
-    effect_->setMatrix("worldViewProjectionMatrix", viewProjection_);
+    effect_->setMatrix(parameter("worldMatrix"), identity);
+    effect_->setMatrix(parameter("worldInverseTransposeMatrix"), identity);
+    effect_->setMatrix(parameter("worldViewProjectionMatrix"), viewProjection_);
     setVector("light.dir", spotDir);
     setVector("light.pos", spotPos);
-    effect_->setFloat("light.spotInnerCone", innerCone);
-    effect_->setFloat("light.spotOuterCone", outerCone);
-    effect_->setFloat("light.radius", spotRadius);
-    effect_->setTexture("colorMapTexture", texturesOff ? whiteTexture_.get() : floorTexture_.get());
+    effect_->setFloat(parameter("light.spotInnerCone"), innerCone);
+    effect_->setFloat(parameter("light.spotOuterCone"), outerCone);
+    effect_->setFloat(parameter("light.radius"), spotRadius);
+    effect_->setTexture(parameter("colorMapTexture"),
+                        texturesOff ? whiteTexture_.get() : floorTexture_.get());
     drawQuad("PerPixelSpotLighting");
     return presentAndRead();
   }
@@ -449,6 +461,10 @@ class SceneTest : public GlRenderTest {
   float radius_ = 0;
   Vec3 ballPos_{};
   Vec3 eye_{};
+  Vec3 target_{};
+  // The scene's material has no highlight; a test may give it one.
+  ColorRgba specular_ = black;
+  float shininess_ = 0;
   Matrix4 view_;
   Matrix4 viewProjection_;
 };
@@ -486,6 +502,78 @@ TEST_F(SceneTest, LitBallOverTexturedFloor) {
   // The ball still covers its middle in the textured frame.
   const Pixel ballTextured = pixelAt(textured, ballX, ballY);
   EXPECT_GT(ballTextured.r + ballTextured.g + ballTextured.b, 0);
+}
+
+// Peak signal-to-noise ratio of b against a over the colour channels, in dB.
+double psnr(const ReadBackImage& a, const ReadBackImage& b) {
+  double squares = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+    if (i % 4 != 3) {
+      const double d = static_cast<double>(a.rgba[i]) - static_cast<double>(b.rgba[i]);
+      squares += d * d;
+      ++count;
+    }
+  }
+  const double mean = squares / static_cast<double>(count);
+  return mean == 0 ? 1000.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
+}
+
+int largestDifference(const ReadBackImage& a, const ReadBackImage& b) {
+  int largest = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+    if (i % 4 != 3) {
+      largest = std::max(largest, std::abs(a.rgba[i] - b.rgba[i]));
+    }
+  }
+  return largest;
+}
+
+// The shipped effect works out per vertex what the reference, the effect as it was before,
+// computed for every pixel; the pictures must stay the same within rounding.
+TEST_F(SceneTest, PictureMatchesTheEffectThatLitEveryTermPerPixel) {
+  std::unique_ptr<Effect> reference;
+  std::unique_ptr<MessageBuffer> errors;
+  ASSERT_EQ(device_->createEffectFromFile("tests/integration/data/blinn_phong_reference.fx", 0x900,
+                                          reference, errors),
+            okResult);
+  struct Shot {
+    const char* name;
+    Vec3 eye;
+    Vec3 target;
+    bool texturesOff;
+    float shininess;
+  };
+  const Vec3 start{0, 3 * radius_, -7 * radius_};
+  const Shot shots[] = {
+      {"start", start, {0, 0, 0}, false, 0},
+      {"start without textures", start, {0, 0, 0}, true, 0},
+      {"low over the floor", {300, 12, -300}, {0, 20, 0}, false, 0},
+      {"from high above", {20, 900, -60}, {0, 0, 0}, false, 0},
+      {"from a corner of the floor", {-480, 30, 480}, {0, 0, 0}, false, 0},
+      {"close to the ball", {0, 40, -60}, ballPos_, true, 0},
+      {"shiny", start, {0, 0, 0}, true, 16},
+      {"shiny and textured", {150, 60, -150}, {0, 0, 0}, false, 4},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    aim(shot.eye, shot.target);
+    setLens(windowWidth, windowHeight);
+    shininess_ = shot.shininess;
+    specular_ = shot.shininess > 0 ? white : black;
+    const ReadBackImage shipped = drawScene(shot.texturesOff);
+    std::swap(effect_, reference);
+    const ReadBackImage before = drawScene(shot.texturesOff);
+    std::swap(effect_, reference);
+    ASSERT_EQ(shipped.rgba.size(), before.rgba.size());
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < before.rgba.size(); i += 4) {
+      lit += before.rgba[i] + before.rgba[i + 1] + before.rgba[i + 2] > 30;
+    }
+    EXPECT_GT(lit, before.rgba.size() / 4 / 10) << "the view shows the scene";
+    EXPECT_GE(psnr(before, shipped), 60.0);
+    EXPECT_LE(largestDifference(before, shipped), 2);
+  }
 }
 
 TEST_F(SceneTest, KeepsDrawingTheSceneAfterAResizeAndReset) {

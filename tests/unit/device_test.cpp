@@ -218,7 +218,10 @@ TEST_F(ProgramTest, RecoveryStopsAtTheFirstFailingStep) {
     std::vector<std::string> calls(steps.begin(), steps.begin() + made);
     if (failing == steps.size()) {
       // The device's filtering goes to the effect again after a successful reset.
-      calls.insert(calls.end(), {"effect.setValue maxAnisotropy 4", "effect.setValue minFilter 4"});
+      calls.insert(
+          calls.end(),
+          {"effect.getParameterByName null maxAnisotropy", "effect.setValue maxAnisotropy 4",
+           "effect.getParameterByName null minFilter", "effect.setValue minFilter 4"});
     }
     EXPECT_EQ(graphics.calls, calls);
   }

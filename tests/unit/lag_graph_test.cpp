@@ -11,6 +11,7 @@
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
 #include "scene/lag_history.hpp"
+#include "scene/lighting_parameters.hpp"
 #include "scene/scene_render.hpp"
 #include "scene/view_options.hpp"
 
@@ -28,7 +29,6 @@ struct Pixel {
 };
 
 const std::vector<std::string> graphDraw = {
-    "effect.getTechniqueByName LagGraph",
     "effect.setTechnique LagGraph",
     "device.setVertexDeclaration declaration",
     "effect.begin 0",
@@ -61,7 +61,7 @@ class LagGraphTest : public ProgramTest {
 
   // The calls from the first of the graph's own on.
   std::vector<std::string> callsFromGraph() const {
-    const int first = graphics.indexOf("effect.getTechniqueByName LagGraph");
+    const int first = graphics.indexOf("effect.setTechnique LagGraph");
     if (first < 0) {
       return {};
     }
@@ -71,7 +71,7 @@ class LagGraphTest : public ProgramTest {
 
 TEST_F(LagGraphTest, DrawnOnlyWhileShownAfterTheOverlayTextInsideTheScene) {
   drawFrame();
-  EXPECT_EQ(graphics.indexOf("effect.getTechniqueByName LagGraph"), -1);
+  EXPECT_EQ(graphics.indexOf("effect.setTechnique LagGraph"), -1);
   EXPECT_TRUE(graphics.userVertexDraws.empty());
   EXPECT_EQ(graphics.textDraws.size(), 1u);
 
@@ -83,7 +83,7 @@ TEST_F(LagGraphTest, DrawnOnlyWhileShownAfterTheOverlayTextInsideTheScene) {
   expected.insert(expected.end(), {"device.endScene", "device.present"});
   EXPECT_EQ(callsFromGraph(), expected);
   // Right after the overlay's text.
-  const int graph = graphics.indexOf("effect.getTechniqueByName LagGraph");
+  const int graph = graphics.indexOf("effect.setTechnique LagGraph");
   ASSERT_GT(graph, 0);
   EXPECT_EQ(graphics.calls[static_cast<std::size_t>(graph) - 1], "font.drawText");
   ASSERT_EQ(graphics.textDraws.size(), 2u);
@@ -92,7 +92,7 @@ TEST_F(LagGraphTest, DrawnOnlyWhileShownAfterTheOverlayTextInsideTheScene) {
   showLagGraph = false;
   forgetCalls();
   drawFrame();
-  EXPECT_EQ(graphics.indexOf("effect.getTechniqueByName LagGraph"), -1);
+  EXPECT_EQ(graphics.indexOf("effect.setTechnique LagGraph"), -1);
 }
 
 TEST_F(LagGraphTest, LineFollowsTheHistoryInTheBottomLeftCorner) {
@@ -205,6 +205,7 @@ TEST_F(LagGraphTest, LabelSitsAboveThePlotInTheRoomItWasDrawnIn) {
 
 TEST_F(LagGraphTest, WithoutItsTechniqueOnlyTheLabelIsDrawn) {
   graphics.missingTechniques.insert("LagGraph");
+  lightingParameters = findLightingParameters(*lightingEffect);
   showLagGraph = true;
   drawFrame();
   EXPECT_TRUE(graphics.userVertexDraws.empty());

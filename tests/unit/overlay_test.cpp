@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+
 #include "app/display_mode.hpp"
 #include "camera/chase_camera.hpp"
 #include "program_fixture.hpp"
@@ -93,6 +97,29 @@ TEST_F(OverlayTest, StatusShowsCountsAsIntegersAndConstantsWithTwoDecimals) {
     camera.springConstant = c.springConstant;
     camera.dampingConstant = c.damping;
     EXPECT_EQ(overlayText(), c.text);
+  }
+}
+
+// The numbers read as a standard stream in fixed notation with precision 2 writes them, at the
+// edges of rounding and of size too.
+TEST_F(OverlayTest, NumbersReadAsAFixedTwoDecimalStreamWritesThem) {
+  const float constants[] = {0.125f,  0.375f,    2.675f, 1.005f,        0.0f,   -0.0f,
+                             99.995f, -3.14159f, 1.0e7f, 3.4028235e38f, 1.0e-9f};
+  const std::int32_t rates[] = {0, 7, -1, 2147483647, -2147483647 - 1};
+  for (std::size_t i = 0; i < std::size(constants); ++i) {
+    SCOPED_TRACE(constants[i]);
+    framesPerSecond = rates[i % std::size(rates)];
+    msaaSamples = 4294967295u;
+    camera.springConstant = constants[i];
+    camera.dampingConstant = constants[std::size(constants) - 1 - i];
+    std::ostringstream expected;
+    expected << std::fixed << std::setprecision(2) << "FPS: " << framesPerSecond << "\n"
+             << "Multisample anti-aliasing: " << msaaSamples << "x\n"
+             << "Anisotropic filtering: " << maxAnisotropy << "x\n\nCamera\n  Spring "
+             << (camera.springEnabled ? "enabled" : "disabled") << "\n"
+             << "  Spring constant: " << camera.springConstant << "\n"
+             << "  Damping constant: " << camera.dampingConstant << "\n\nPress H to display help";
+    EXPECT_EQ(overlayText(), expected.str());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/lighting_parameters.hpp"
 #include "scene/scene_constants.hpp"
 #include "scene/scene_render.hpp"
 #include "scene/view_options.hpp"
@@ -55,7 +56,6 @@ const std::vector<std::string> floorParameters = {
 };
 
 const std::vector<std::string> ballDraw = {
-    "effect.getTechniqueByName PerPixelDirectionalLighting",
     "effect.setTechnique PerPixelDirectionalLighting",
     "effect.begin 0",
     "effect.beginPass 0",
@@ -65,7 +65,6 @@ const std::vector<std::string> ballDraw = {
 };
 
 const std::vector<std::string> floorDraw = {
-    "effect.getTechniqueByName PerPixelSpotLighting",
     "effect.setTechnique PerPixelSpotLighting",
     "device.setVertexDeclaration declaration",
     "device.setStreamSource 0 vertexBuffer 0 32",
@@ -181,6 +180,49 @@ TEST_F(SceneRenderTest, TexturesOffSamplesTheWhiteTextureOnBoth) {
                                       "effect.setTexture colorMapTexture texture2x2"}));
 }
 
+TEST_F(SceneRenderTest, TechniquesAndParametersAreLookedUpOnceWhenTheEffectLoads) {
+  // Loaded again on the same device, this time watched.
+  resetContentState();
+  forgetCalls();
+  loadContent();
+  std::vector<std::string> lookups = graphics.callsStartingWith("effect.get");
+  std::vector<std::string> expected = {"effect.getTechniqueByName PerPixelDirectionalLighting",
+                                       "effect.getTechniqueByName PerPixelSpotLighting",
+                                       "effect.getTechniqueByName LagGraph"};
+  // Every parameter either object sets, once.
+  for (const std::string& set : floorParameters) {
+    const std::size_t nameStart = set.find(' ') + 1;
+    const std::string name = set.substr(nameStart, set.find(' ', nameStart) - nameStart);
+    expected.push_back("effect.getParameterByName null " + name);
+  }
+  // Then the load's own checks and settings, through the same handles or once each.
+  expected.insert(expected.end(), {"effect.getTechniqueDesc PerPixelDirectionalLighting",
+                                   "effect.getTechniqueDesc PerPixelSpotLighting",
+                                   "effect.getParameterByName null maxAnisotropy",
+                                   "effect.getParameterByName null minFilter"});
+  EXPECT_EQ(lookups, expected);
+  EXPECT_LT(graphics.indexOf("device.createEffectFromFile Content/Shaders/blinn_phong.fx 0x900"),
+            graphics.indexOf(expected.front()));
+
+  forgetCalls();
+  for (int frame = 0; frame < 3; ++frame) {
+    drawFrame();
+  }
+  EXPECT_TRUE(graphics.callsStartingWith("effect.get").empty());
+  EXPECT_EQ(graphics.callsStartingWith("mesh.drawSubset").size(), 3u);
+}
+
+TEST_F(SceneRenderTest, ParameterTheEffectLacksIsNotSetAndTheObjectStillDraws) {
+  graphics.missingParameters.insert("light.pos");
+  lightingParameters = findLightingParameters(*lightingEffect);
+  graphics.effectValues.clear();
+  drawFloor();
+  EXPECT_EQ(graphics.effectValues.count("light.pos"), 0u);
+  EXPECT_GE(graphics.indexOf("effect.setValue null 12"), 0);
+  EXPECT_EQ(graphics.effectValues.count("light.dir"), 1u);
+  EXPECT_GE(graphics.indexOf("device.drawPrimitive 5 0 2"), 0);
+}
+
 TEST_F(SceneRenderTest, FailedBeginSceneSkipsTheWholeFrame) {
   graphics.script("device.beginScene", {deviceLost});
   drawFrame();
@@ -190,16 +232,13 @@ TEST_F(SceneRenderTest, FailedBeginSceneSkipsTheWholeFrame) {
 
 TEST_F(SceneRenderTest, MissingSpotTechniqueSkipsOnlyTheFloorEveryFrame) {
   graphics.missingTechniques.insert("PerPixelSpotLighting");
+  lightingParameters = findLightingParameters(*lightingEffect);
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
     forgetCalls();
     drawFrame();
-    EXPECT_EQ(
-        drawCalls(),
-        concat({ballParameters,
-                ballDraw,
-                floorParameters,
-                {"effect.getTechniqueByName PerPixelSpotLighting", "effect.setTechnique null"}}));
+    EXPECT_EQ(drawCalls(),
+              concat({ballParameters, ballDraw, floorParameters, {"effect.setTechnique null"}}));
     EXPECT_GE(graphics.indexOf("font.drawText"), 0);
     EXPECT_GE(graphics.indexOf("device.present"), 0);
   }
@@ -207,6 +246,7 @@ TEST_F(SceneRenderTest, MissingSpotTechniqueSkipsOnlyTheFloorEveryFrame) {
 
 TEST_F(SceneRenderTest, MissingDirectionalTechniqueSkipsOnlyTheBall) {
   graphics.missingTechniques.insert("PerPixelDirectionalLighting");
+  lightingParameters = findLightingParameters(*lightingEffect);
   drawFrame();
   EXPECT_EQ(graphics.indexOf("mesh.drawSubset 0"), -1);
   EXPECT_GE(graphics.indexOf("device.drawPrimitive 5 0 2"), 0);
@@ -245,7 +285,7 @@ TEST_F(SceneRenderTest, PassesFollowTheTechniqueAndAFailedPassIsSkipped) {
     forgetCalls();
     drawBall();
     std::vector<std::string> passes = drawCalls();
-    passes.erase(passes.begin(), passes.begin() + ballParameters.size() + 2);
+    passes.erase(passes.begin(), passes.begin() + ballParameters.size() + 1);
     EXPECT_EQ(passes, c.calls);
   }
 }

@@ -118,6 +118,16 @@ class Parser {
     return std::string(text_.substr(start, position_ - start));
   }
 
+  // A parameter's name: identifiers joined by dots ("material.shininess").
+  std::string dottedName() {
+    std::string name = identifier("a parameter name");
+    while (peek() == '.') {
+      advance();
+      name += "." + identifier("a member name after '.'");
+    }
+    return name;
+  }
+
   void expect(char symbol) {
     skipSpace();
     if (peek() != symbol) {
@@ -192,9 +202,13 @@ class Parser {
       const int line = line_;
       const std::string key = identifier("a pass setting");
       expect('=');
-      const std::string value = identifier("a value");
+      const std::string value = key == "switchParameter" ? dottedName() : identifier("a value");
       expect(';');
-      if (key == "vertex" || key == "fragment") {
+      if (key == "switch") {
+        result.switchName = value;
+      } else if (key == "switchParameter") {
+        result.switchParameter = value;
+      } else if (key == "vertex" || key == "fragment") {
         const auto& blocks = key == "vertex" ? effect.vertexBlocks : effect.fragmentBlocks;
         const std::optional<std::size_t> index = findBlock(blocks, value);
         if (!index) {
@@ -208,6 +222,10 @@ class Parser {
     }
     if (!haveVertex || !haveFragment) {
       throw ParseError{passLine, "pass '" + result.name + "' needs a vertex and a fragment block"};
+    }
+    if (result.switchName.empty() != result.switchParameter.empty()) {
+      throw ParseError{passLine,
+                       "pass '" + result.name + "' needs both a switch and its switchParameter"};
     }
     return result;
   }

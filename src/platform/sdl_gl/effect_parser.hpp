@@ -8,9 +8,13 @@
 //     pass Name {
 //       vertex = Name; fragment = Name;
 //       depthFunc = lessEqual; depthWrite = true; cull = counterClockwise; blend = false;
+//       switch = NAME; switchParameter = record.member;
 //     }
 //   }
 //
+// A pass with a switch is built twice, once with NAME #defined in every stage, and draws with
+// that build while the switch parameter (a float) is above 0: code that a draw cannot need is
+// left out rather than skipped, which costs a software rasterizer nothing.
 // Vertex inputs use the locations of gl_vertex_layout.hpp. The states default to depth test
 // less-equal with writes, culling of counter-clockwise faces and no blending. Comments are // and
 // /* */. Line numbers of every block are kept so compiler messages can point into the file.
@@ -46,6 +50,9 @@ struct PassSource {
   std::size_t vertex = 0;
   std::size_t fragment = 0;
   PassStates states;
+  // Both empty for a pass without a switch.
+  std::string switchName;
+  std::string switchParameter;
 };
 
 struct TechniqueSource {

@@ -155,7 +155,10 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
   if (!parameters.windowed || parameters.backBufferHeight != 0) {
     height = static_cast<std::int32_t>(parameters.backBufferHeight);
   }
-  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType));
+  // New buffers hold nothing anyone set.
+  stencilUndefined_ = (parameters.flags & presentFlagDiscardDepthStencil) != 0;
+  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType),
+                          windowColorFormat());
 }
 
 bool GlDevice::drawable() const {
@@ -230,6 +233,15 @@ HResult GlDevice::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_
     glClearDepth(z);
   }
   if (flags & clearStencil) {
+    stencilUndefined_ = false;
+  } else if ((flags & clearZBuffer) && stencilUndefined_) {
+    // Depth and stencil share their words: depth alone is cleared word by word around the
+    // stencil bits, both together by a plain fill. Until a stencil value is set, the stencil
+    // that present discarded may take any, so it is filled too.
+    flags |= clearStencil;
+    stencil = 0;
+  }
+  if (flags & clearStencil) {
     mask |= GL_STENCIL_BUFFER_BIT;
     glStencilMask(0xFF);
     glClearStencil(static_cast<GLint>(stencil));
@@ -274,7 +286,8 @@ HResult GlDevice::present() {
     return deviceLost;
   }
   const auto [width, height] = drawableSize();
-  targets_.resolveAndShow(width, height);
+  targets_.resolveToWindow(width, height);
+  stencilUndefined_ = (built_.flags & presentFlagDiscardDepthStencil) != 0;
   SDL_GL_SwapWindow(window_);
   return okResult;
 }

@@ -81,6 +81,8 @@ class GlDevice final : public GraphicsDevice {
   float maxAnisotropy_ = 1.0f;
   bool anisotropic_ = false;
   bool inScene_ = false;
+  // The depth-stencil buffer was discarded at the last present and no stencil value set since.
+  bool stencilUndefined_ = false;
   GLuint streamArray_ = 0;
   // Refilled by every drawPrimitiveUp.
   GLuint userVertices_ = 0;

@@ -1,5 +1,6 @@
 #include "gl_effect.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -10,11 +11,16 @@ namespace rollwisp::sdl_gl {
 
 namespace {
 
-std::string stageSource(const ShaderBlock& shared, const ShaderBlock& stage) {
+// define, when not empty, is #defined before the effect's code.
+std::string stageSource(const ShaderBlock& shared, const ShaderBlock& stage,
+                        const std::string& define) {
   // #line makes the compiler count lines of the effect file.
   std::ostringstream source;
-  source << "#version 330 core\n"
-         << "#line " << shared.line << "\n"
+  source << "#version 330 core\n";
+  if (!define.empty()) {
+    source << "#define " << define << "\n";
+  }
+  source << "#line " << shared.line << "\n"
          << shared.code << "\n"
          << "#line " << stage.line << "\n"
          << stage.code << "\n";
@@ -35,8 +41,8 @@ std::string labelLog(const std::string& log, const std::string& fileName) {
   return labelled;
 }
 
-std::map<std::string, GlEffect::Uniform> activeUniforms(GLuint program) {
-  std::map<std::string, GlEffect::Uniform> uniforms;
+std::vector<GlEffect::Uniform> activeUniforms(GLuint program) {
+  std::vector<GlEffect::Uniform> uniforms;
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -47,7 +53,7 @@ std::map<std::string, GlEffect::Uniform> activeUniforms(GLuint program) {
     glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
     const GLint location = glGetUniformLocation(program, name);
     if (location >= 0) {
-      uniforms[name] = {location, type};
+      uniforms.push_back({name, location, type});
     }
   }
   return uniforms;
@@ -113,19 +119,61 @@ std::size_t floatsOf(GLenum type) {
   }
 }
 
+void deletePrograms(const std::vector<GlEffect::Technique>& techniques) {
+  for (const GlEffect::Technique& technique : techniques) {
+    for (const GlEffect::Pass& pass : technique.passes) {
+      // Deleting program 0 is ignored.
+      glDeleteProgram(pass.plain.program);
+      glDeleteProgram(pass.switched.program);
+    }
+  }
+}
+
+// Handles are the addresses of the effect's own techniques and parameters.
+template <typename T>
+EffectHandle handleOf(const T* object) {
+  return reinterpret_cast<EffectHandle>(object);
+}
+
 }  // namespace
 
 GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(techniques)) {
   // Like D3DX, the first technique is selected until another is.
   current_ = techniques_.empty() ? nullptr : &techniques_.front();
+  // One parameter per uniform name, however many passes read it; reserved in full, as handles
+  // point into the vector.
+  std::size_t names = 0;
+  for (const Technique& technique : techniques_) {
+    for (const Pass& pass : technique.passes) {
+      names += pass.plain.uniforms.size() + pass.switched.uniforms.size() + 1;
+    }
+  }
+  parameters_.reserve(names);
+  const auto parameterNamed = [this](const std::string& name) {
+    auto found = std::find_if(parameters_.begin(), parameters_.end(),
+                              [&](const Parameter& p) { return p.name == name; });
+    if (found == parameters_.end()) {
+      parameters_.push_back({name});
+      found = parameters_.end() - 1;
+    }
+    return &*found;
+  };
+  for (Technique& technique : techniques_) {
+    for (Pass& pass : technique.passes) {
+      for (Program* program : {&pass.plain, &pass.switched}) {
+        for (Uniform& uniform : program->uniforms) {
+          uniform.parameter = parameterNamed(uniform.name);
+        }
+      }
+      if (!pass.switchParameterName.empty()) {
+        pass.switchParameter = parameterNamed(pass.switchParameterName);
+      }
+    }
+  }
 }
 
 GlEffect::~GlEffect() {
-  for (const Technique& technique : techniques_) {
-    for (const Pass& pass : technique.passes) {
-      glDeleteProgram(pass.program);
-    }
-  }
+  deletePrograms(techniques_);
 }
 
 EffectHandle GlEffect::getTechniqueByName(const char* name) {
@@ -134,7 +182,19 @@ EffectHandle GlEffect::getTechniqueByName(const char* name) {
   }
   for (const Technique& technique : techniques_) {
     if (technique.name == name) {
-      return &technique;
+      return handleOf(&technique);
+    }
+  }
+  return nullptr;
+}
+
+EffectHandle GlEffect::getParameterByName(EffectHandle parent, const char* name) {
+  if (parent != nullptr || name == nullptr) {
+    return nullptr;
+  }
+  for (const Parameter& parameter : parameters_) {
+    if (parameter.name == name) {
+      return handleOf(&parameter);
     }
   }
   return nullptr;
@@ -142,7 +202,7 @@ EffectHandle GlEffect::getTechniqueByName(const char* name) {
 
 HResult GlEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
   for (const Technique& candidate : techniques_) {
-    if (technique == &candidate) {
+    if (technique == handleOf(&candidate)) {
       desc = {candidate.name.c_str(), static_cast<std::uint32_t>(candidate.passes.size()), 0};
       return okResult;
     }
@@ -152,7 +212,7 @@ HResult GlEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) 
 
 HResult GlEffect::setTechnique(EffectHandle technique) {
   for (const Technique& candidate : techniques_) {
-    if (technique == &candidate) {
+    if (technique == handleOf(&candidate)) {
       current_ = &candidate;
       return okResult;
     }
@@ -160,46 +220,46 @@ HResult GlEffect::setTechnique(EffectHandle technique) {
   return invalidCall;
 }
 
-bool GlEffect::declares(const char* name) const {
-  for (const Technique& technique : techniques_) {
-    for (const Pass& pass : technique.passes) {
-      if (pass.uniforms.contains(name)) {
-        return true;
-      }
+GlEffect::Parameter* GlEffect::parameterOf(EffectHandle handle) {
+  for (Parameter& parameter : parameters_) {
+    if (handle == handleOf(&parameter)) {
+      return &parameter;
     }
   }
-  return false;
+  return nullptr;
 }
 
-HResult GlEffect::store(const char* name, Value value) {
-  if (name == nullptr || !declares(name)) {
+HResult GlEffect::storeFloats(EffectHandle handle, const void* data, std::uint32_t count) {
+  Parameter* parameter = parameterOf(handle);
+  if (parameter == nullptr || data == nullptr) {
     return invalidCall;
   }
-  values_[name] = std::move(value);
+  parameter->floatCount = std::min<std::uint32_t>(count, parameter->floats.size());
+  std::memcpy(parameter->floats.data(), data, parameter->floatCount * sizeof(float));
+  parameter->set = true;
   return okResult;
 }
 
-HResult GlEffect::setMatrix(const char* name, const Matrix4& matrix) {
-  return store(name, {{&matrix.m[0][0], &matrix.m[0][0] + 16}, nullptr});
+HResult GlEffect::setMatrix(EffectHandle parameter, const Matrix4& matrix) {
+  return storeFloats(parameter, &matrix.m[0][0], 16);
 }
 
-HResult GlEffect::setValue(const char* name, const void* data, std::uint32_t bytes) {
-  if (data == nullptr) {
+HResult GlEffect::setValue(EffectHandle parameter, const void* data, std::uint32_t bytes) {
+  return storeFloats(parameter, data, bytes / sizeof(float));
+}
+
+HResult GlEffect::setFloat(EffectHandle parameter, float value) {
+  return storeFloats(parameter, &value, 1);
+}
+
+HResult GlEffect::setTexture(EffectHandle handle, Texture* texture) {
+  Parameter* parameter = parameterOf(handle);
+  if (parameter == nullptr) {
     return invalidCall;
   }
-  std::vector<float> floats(bytes / sizeof(float));
-  if (!floats.empty()) {
-    std::memcpy(floats.data(), data, floats.size() * sizeof(float));
-  }
-  return store(name, {std::move(floats), nullptr});
-}
-
-HResult GlEffect::setFloat(const char* name, float value) {
-  return store(name, {{value}, nullptr});
-}
-
-HResult GlEffect::setTexture(const char* name, Texture* texture) {
-  return store(name, {{}, texture});
+  parameter->texture = texture;
+  parameter->set = true;
+  return okResult;
 }
 
 HResult GlEffect::begin(std::uint32_t& passCount, std::uint32_t) {
@@ -216,21 +276,23 @@ HResult GlEffect::beginPass(std::uint32_t pass) {
     return invalidCall;
   }
   const Pass& chosen = current_->passes[pass];
-  glUseProgram(chosen.program);
+  const Parameter* on = chosen.switchParameter;
+  const bool switched = on != nullptr && on->set && on->floatCount >= 1 && on->floats[0] > 0.0f;
+  const Program& program = switched ? chosen.switched : chosen.plain;
+  glUseProgram(program.program);
   applyStates(chosen.states);
-  applyValues(chosen);
+  applyValues(program);
   inPass_ = true;
   return okResult;
 }
 
-void GlEffect::applyValues(const Pass& pass) const {
+void GlEffect::applyValues(const Program& program) const {
   GLint textureUnit = 0;
-  for (const auto& [name, uniform] : pass.uniforms) {
-    const auto found = values_.find(name);
-    if (found == values_.end()) {
+  for (const Uniform& uniform : program.uniforms) {
+    const Parameter& value = *uniform.parameter;
+    if (!value.set) {
       continue;
     }
-    const Value& value = found->second;
     if (uniform.type == GL_SAMPLER_2D) {
       const auto* texture = dynamic_cast<const GlTexture*>(value.texture);
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
@@ -240,7 +302,7 @@ void GlEffect::applyValues(const Pass& pass) const {
       continue;
     }
     const std::size_t needed = floatsOf(uniform.type);
-    if (needed == 0 || value.floats.size() < needed) {
+    if (needed == 0 || value.floatCount < needed) {
       continue;
     }
     const float* data = value.floats.data();
@@ -297,30 +359,46 @@ HResult GlEffect::onResetDevice() {
 EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName) {
   EffectBuildResult result;
   std::vector<GlEffect::Technique> techniques;
+  // Labels a pass's messages.
+  const auto failure = [&](const TechniqueSource& technique, const PassSource& pass,
+                           const std::string& message) {
+    result.errors = fileName + ": technique " + technique.name + ", pass " + pass.name +
+                    " (vertex " + source.vertexBlocks[pass.vertex].name + ", fragment " +
+                    source.fragmentBlocks[pass.fragment].name + "):\n" + message;
+    deletePrograms(techniques);
+    return std::move(result);
+  };
   for (const TechniqueSource& technique : source.techniques) {
-    GlEffect::Technique built{technique.name, {}};
+    techniques.push_back({technique.name, {}});
     for (const PassSource& pass : technique.passes) {
       const ShaderBlock& vertex = source.vertexBlocks[pass.vertex];
       const ShaderBlock& fragment = source.fragmentBlocks[pass.fragment];
-      ProgramResult program =
-          buildProgram(stageSource(source.shared, vertex), stageSource(source.shared, fragment));
-      if (program.program == 0) {
-        result.errors = fileName + ": technique " + technique.name + ", pass " + pass.name +
-                        " (vertex " + vertex.name + ", fragment " + fragment.name + "):\n" +
-                        labelLog(program.log, fileName);
-        for (const GlEffect::Technique& done : techniques) {
-          for (const GlEffect::Pass& donePass : done.passes) {
-            glDeleteProgram(donePass.program);
-          }
+      GlEffect::Pass& built = techniques.back().passes.emplace_back();
+      built.states = pass.states;
+      built.switchParameterName = pass.switchParameter;
+      const std::vector<std::string> defines = pass.switchName.empty()
+                                                   ? std::vector<std::string>{""}
+                                                   : std::vector<std::string>{"", pass.switchName};
+      for (const std::string& define : defines) {
+        ProgramResult program = buildProgram(stageSource(source.shared, vertex, define),
+                                             stageSource(source.shared, fragment, define));
+        if (program.program == 0) {
+          return failure(technique, pass, labelLog(program.log, fileName));
         }
-        for (const GlEffect::Pass& donePass : built.passes) {
-          glDeleteProgram(donePass.program);
-        }
-        return result;
+        (define.empty() ? built.plain : built.switched) = {program.program,
+                                                           activeUniforms(program.program)};
       }
-      built.passes.push_back({program.program, pass.states, activeUniforms(program.program)});
+      const auto reads = [&](const GlEffect::Program& program) {
+        return std::any_of(
+            program.uniforms.begin(), program.uniforms.end(),
+            [&](const GlEffect::Uniform& u) { return u.name == pass.switchParameter; });
+      };
+      if (!pass.switchParameter.empty() && !reads(built.plain) && !reads(built.switched)) {
+        return failure(
+            technique, pass,
+            "the switch parameter '" + pass.switchParameter + "' is no uniform of the pass\n");
+      }
     }
-    techniques.push_back(std::move(built));
   }
   result.effect = std::make_unique<GlEffect>(std::move(techniques));
   return result;

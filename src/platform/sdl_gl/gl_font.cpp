@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gl_device.hpp"
@@ -38,11 +38,7 @@ void main() {
 }
 )";
 
-struct TextVertex {
-  float x, y, u, v;
-};
-
-void addGlyph(std::vector<TextVertex>& vertices, const GlyphInfo& glyph, std::int32_t penX,
+void addGlyph(std::vector<GlFont::TextVertex>& vertices, const GlyphInfo& glyph, std::int32_t penX,
               std::int32_t baseline) {
   if (glyph.width == 0 || glyph.height == 0) {
     return;
@@ -111,11 +107,11 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
     return 0;
   }
   // A count never reads beyond the text's terminating NUL.
-  const std::string line = count < 0
-                               ? std::string(text)
-                               : std::string(text, strnlen(text, static_cast<std::size_t>(count)));
+  const std::string_view line(
+      text, count < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(count)));
   const std::int32_t tabWidth = tabStopChars * std::max(1, atlas_.averageCharWidth);
-  std::vector<TextVertex> vertices;
+  // Kept from call to call, so that drawing the same text again allocates nothing.
+  vertices_.clear();
   std::int32_t penX = rect.left;
   std::int32_t lineTop = rect.top;
   for (char c : line) {
@@ -129,18 +125,23 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
       continue;
     }
     const GlyphInfo& glyph = atlas_.glyphOf(c);
-    addGlyph(vertices, glyph, penX, lineTop + atlas_.ascent);
+    addGlyph(vertices_, glyph, penX, lineTop + atlas_.ascent);
     penX += glyph.advance;
   }
   const std::int32_t drawnHeight = lineTop + atlas_.lineHeight - rect.top;
-  if (!device_.drawable() || vertices.empty()) {
+  if (!device_.drawable() || vertices_.empty()) {
     return drawnHeight;
   }
 
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)),
-               vertices.data(), GL_STREAM_DRAW);
+  // One upload of the whole text; the buffer grows only for a longer text than any before.
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(TextVertex));
+  if (bytes > bufferBytes_) {
+    bufferBytes_ = static_cast<GLsizeiptr>(vertices_.capacity() * sizeof(TextVertex));
+    glBufferData(GL_ARRAY_BUFFER, bufferBytes_, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
   glUseProgram(program_);
   const auto [width, height] = device_.backBufferSize();
   glUniform2f(viewportLocation_, static_cast<float>(width), static_cast<float>(height));
@@ -156,7 +157,7 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glUseProgram(0);

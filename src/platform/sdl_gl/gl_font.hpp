@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "font_atlas.hpp"
 #include "gfx/graphics.hpp"
@@ -15,6 +16,10 @@ class GlDevice;
 
 class GlFont final : public Font {
  public:
+  struct TextVertex {
+    float x, y, u, v;
+  };
+
   GlFont(GlDevice& device, FontAtlas atlas, GLuint program);
   ~GlFont() override;
   GlFont(const GlFont&) = delete;
@@ -34,6 +39,8 @@ class GlFont final : public Font {
   GLuint texture_ = 0;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
+  GLsizeiptr bufferBytes_ = 0;
+  std::vector<TextVertex> vertices_;
   GLint viewportLocation_ = -1;
   GLint colorLocation_ = -1;
   GLint atlasLocation_ = -1;

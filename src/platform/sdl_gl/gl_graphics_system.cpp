@@ -4,6 +4,7 @@
 
 #include "gl_api.hpp"
 #include "gl_device.hpp"
+#include "gl_render_targets.hpp"
 
 namespace rollwisp::sdl_gl {
 
@@ -62,7 +63,8 @@ const std::optional<GlGraphicsSystem::SampleCounts>& GlGraphicsSystem::sampleCou
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context != nullptr) {
-    sampleCounts_ = SampleCounts{samplesFor(GL_RGBA8), samplesFor(GL_DEPTH24_STENCIL8)};
+    // The same format as the device's back buffer, which follows the window's.
+    sampleCounts_ = SampleCounts{samplesFor(windowColorFormat()), samplesFor(GL_DEPTH24_STENCIL8)};
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
   }

@@ -56,6 +56,34 @@ UploadFormat uploadFormatOf(DdsFormat format) {
   return {GL_RGBA8, GL_BGRA};
 }
 
+// The next lower mip level of 32-bit texels: each the rounded mean of the two or four above it.
+std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& texels, std::uint32_t width,
+                                std::uint32_t height) {
+  const std::uint32_t lowerWidth = std::max(1u, width / 2);
+  const std::uint32_t lowerHeight = std::max(1u, height / 2);
+  const std::uint32_t stepX = width > 1 ? 2 : 1;
+  const std::uint32_t stepY = height > 1 ? 2 : 1;
+  std::vector<std::uint8_t> lower(std::size_t{lowerWidth} * lowerHeight * bytesPerTexel);
+  for (std::uint32_t y = 0; y < lowerHeight; ++y) {
+    for (std::uint32_t x = 0; x < lowerWidth; ++x) {
+      for (std::uint32_t channel = 0; channel < bytesPerTexel; ++channel) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t dy = 0; dy < stepY; ++dy) {
+          for (std::uint32_t dx = 0; dx < stepX; ++dx) {
+            const std::size_t above =
+                (std::size_t{y * stepY + dy} * width + x * stepX + dx) * bytesPerTexel + channel;
+            sum += texels[above];
+          }
+        }
+        const std::uint32_t count = stepX * stepY;
+        lower[(std::size_t{y} * lowerWidth + x) * bytesPerTexel + channel] =
+            static_cast<std::uint8_t>((sum + count / 2) / count);
+      }
+    }
+  }
+  return lower;
+}
+
 }  // namespace
 
 GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount)
@@ -99,8 +127,16 @@ HResult GlSurface::unlockRect() {
                   texels_.data());
   // Only the top level is ever written, yet minified sampling reads the lower ones: left
   // undefined (black on Mesa), they would darken whatever the texture covers in the distance.
-  if (texture_.levelCount() > 1) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+  // They are made here rather than by the driver, whose first mipmap generation compiles
+  // shaders for tens of milliseconds of start-up (measured on llvmpipe).
+  std::uint32_t width = texture_.width();
+  std::uint32_t height = texture_.height();
+  for (GLint level = 1; level < texture_.levelCount(); ++level) {
+    texels_ = halve(texels_, width, height);
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, static_cast<GLsizei>(width),
+                    static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, texels_.data());
   }
   return okResult;
 }

@@ -55,17 +55,30 @@ struct VertexInput {
   float3 normal : NORMAL;
 };
 
+// Whatever is the same for every pixel of a draw (colour products, the light's unit direction,
+// the cone cosines) is worked out per vertex from the parameters; interpolating a value that is
+// the same at every vertex leaves it unchanged, so the pixels only do per-pixel work.
+struct DrawTerms {
+  float4 emissiveAmbient : TEXCOORD3;  // emissive + material ambient * (global + light ambient)
+  float4 diffuse : TEXCOORD4;          // material diffuse * light diffuse
+  float4 specular : TEXCOORD5;         // material specular * light specular
+  float3 lightDir : TEXCOORD6;         // unit direction the light shines along
+  float3 spot : TEXCOORD7;             // cosines of half the outer and inner cone, 1 / radius
+};
+
 struct VertexOutput {
   float4 position : POSITION;
   float3 worldPos : TEXCOORD0;
   float2 texCoord : TEXCOORD1;
   float3 normal : TEXCOORD2;
+  DrawTerms terms;
 };
 
 struct PixelInput {
   float3 worldPos : TEXCOORD0;
   float2 texCoord : TEXCOORD1;
   float3 normal : TEXCOORD2;
+  DrawTerms terms;
 };
 
 VertexOutput vertexMain(VertexInput input) {
@@ -73,45 +86,47 @@ VertexOutput vertexMain(VertexInput input) {
   output.position = mul(float4(input.position, 1.0f), worldViewProjectionMatrix);
   output.worldPos = mul(float4(input.position, 1.0f), worldMatrix).xyz;
   output.texCoord = input.texCoord;
-  output.normal = mul(input.normal, (float3x3)worldInverseTransposeMatrix);
+  // Of unit length at the vertices: a plane's normal, the same at each, needs nothing more.
+  output.normal = normalize(mul(input.normal, (float3x3)worldInverseTransposeMatrix));
+  output.terms.emissiveAmbient =
+      material.emissive + material.ambient * (globalAmbient + light.ambient);
+  output.terms.diffuse = material.diffuse * light.diffuse;
+  output.terms.specular = material.specular * light.specular;
+  output.terms.lightDir = normalize(light.dir);
+  output.terms.spot = float3(cos(light.spotOuterCone * 0.5f), cos(light.spotInnerCone * 0.5f),
+                             1.0f / light.radius);
   return output;
 }
 
 // The shared Blinn-Phong sum for a light arriving from direction l, scaled by attenuation.
-float4 shade(PixelInput input, float3 l, float attenuation) {
-  float3 n = normalize(input.normal);
-  float3 v = normalize(cameraPos - input.worldPos);
-  float3 h = normalize(l + v);
+float4 shade(PixelInput input, float3 n, float3 l, float attenuation) {
   float4 texel = tex2D(colorMap, input.texCoord);
-
   float nDotL = saturate(dot(n, l));
-  float nDotH = saturate(dot(n, h));
-  float specPower = (material.shininess > 0.0f && nDotL > 0.0f) ? pow(nDotH, material.shininess)
-                                                                 : 0.0f;
-
-  float4 ambient = material.ambient * (globalAmbient + light.ambient);
-  float4 diffuse = material.diffuse * light.diffuse * nDotL * attenuation;
-  float4 specular = material.specular * light.specular * specPower * attenuation;
-
-  float4 color = (material.emissive + ambient + diffuse) * texel + specular;
+  float4 color =
+      (input.terms.emissiveAmbient + input.terms.diffuse * (nDotL * attenuation)) * texel;
+  if (material.shininess > 0.0f && nDotL > 0.0f) {
+    float3 h = normalize(l + normalize(cameraPos - input.worldPos));
+    float nDotH = saturate(dot(n, h));
+    color += input.terms.specular * (pow(nDotH, material.shininess) * attenuation);
+  }
   color.a = material.diffuse.a * texel.a;
   return color;
 }
 
 float4 directionalPixelMain(PixelInput input) : COLOR0 {
-  return shade(input, normalize(-light.dir), 1.0f);
+  return shade(input, normalize(input.normal), -input.terms.lightDir, 1.0f);
 }
 
+// The spot light lights the floor, a plane, whose normal arrives as it left the vertices.
 float4 spotPixelMain(PixelInput input) : COLOR0 {
   float3 toLight = light.pos - input.worldPos;
   float d = length(toLight);
   float3 l = toLight / d;
 
-  float spot = smoothstep(cos(light.spotOuterCone * 0.5f), cos(light.spotInnerCone * 0.5f),
-                          dot(-l, normalize(light.dir)));
-  float distanceRatio = d / light.radius;
+  float spot = smoothstep(input.terms.spot.x, input.terms.spot.y, dot(-l, input.terms.lightDir));
+  float distanceRatio = d * input.terms.spot.z;
   float attenuation = spot * saturate(1.0f - distanceRatio * distanceRatio);
-  return shade(input, l, attenuation);
+  return shade(input, input.normal, l, attenuation);
 }
 
 technique PerPixelDirectionalLighting {

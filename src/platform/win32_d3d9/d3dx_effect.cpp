@@ -6,6 +6,18 @@
 
 namespace rollwisp::win32_d3d9 {
 
+namespace {
+
+EffectHandle handleOf(D3DXHANDLE handle) {
+  return reinterpret_cast<EffectHandle>(handle);
+}
+
+D3DXHANDLE d3dxHandle(EffectHandle handle) {
+  return reinterpret_cast<D3DXHANDLE>(handle);
+}
+
+}  // namespace
+
 const void* D3dxMessageBuffer::bufferPointer() {
   return buffer_->GetBufferPointer();
 }
@@ -15,7 +27,11 @@ std::uint32_t D3dxMessageBuffer::bufferSize() {
 }
 
 EffectHandle D3dxEffect::getTechniqueByName(const char* name) {
-  return effect_->GetTechniqueByName(name);
+  return handleOf(effect_->GetTechniqueByName(name));
+}
+
+EffectHandle D3dxEffect::getParameterByName(EffectHandle parent, const char* name) {
+  return handleOf(effect_->GetParameterByName(d3dxHandle(parent), name));
 }
 
 HResult D3dxEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
@@ -29,27 +45,27 @@ HResult D3dxEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc
 }
 
 HResult D3dxEffect::setTechnique(EffectHandle technique) {
-  return effect_->SetTechnique(static_cast<D3DXHANDLE>(technique));
+  return effect_->SetTechnique(d3dxHandle(technique));
 }
 
-HResult D3dxEffect::setMatrix(const char* name, const Matrix4& matrix) {
+HResult D3dxEffect::setMatrix(EffectHandle parameter, const Matrix4& matrix) {
   // Both are row-major for row vectors, so the sixteen floats go over as they are.
   static_assert(sizeof(D3DXMATRIX) == sizeof(matrix.m));
   D3DXMATRIX d3dx;
   std::memcpy(&d3dx, matrix.m, sizeof(d3dx));
-  return effect_->SetMatrix(name, &d3dx);
+  return effect_->SetMatrix(d3dxHandle(parameter), &d3dx);
 }
 
-HResult D3dxEffect::setValue(const char* name, const void* data, std::uint32_t bytes) {
-  return effect_->SetValue(name, data, bytes);
+HResult D3dxEffect::setValue(EffectHandle parameter, const void* data, std::uint32_t bytes) {
+  return effect_->SetValue(d3dxHandle(parameter), data, bytes);
 }
 
-HResult D3dxEffect::setFloat(const char* name, float value) {
-  return effect_->SetFloat(name, value);
+HResult D3dxEffect::setFloat(EffectHandle parameter, float value) {
+  return effect_->SetFloat(d3dxHandle(parameter), value);
 }
 
-HResult D3dxEffect::setTexture(const char* name, Texture* texture) {
-  return effect_->SetTexture(name, d3dTexture(texture));
+HResult D3dxEffect::setTexture(EffectHandle parameter, Texture* texture) {
+  return effect_->SetTexture(d3dxHandle(parameter), d3dTexture(texture));
 }
 
 HResult D3dxEffect::begin(std::uint32_t& passCount, std::uint32_t flags) {

@@ -23,11 +23,12 @@ class D3dxEffect final : public Effect {
   explicit D3dxEffect(ID3DXEffect* effect) : effect_(effect) {}
   EffectHandle getTechniqueByName(const char* name) override;
   HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override;
+  EffectHandle getParameterByName(EffectHandle parent, const char* name) override;
   HResult setTechnique(EffectHandle technique) override;
-  HResult setMatrix(const char* name, const Matrix4& matrix) override;
-  HResult setValue(const char* name, const void* data, std::uint32_t bytes) override;
-  HResult setFloat(const char* name, float value) override;
-  HResult setTexture(const char* name, Texture* texture) override;
+  HResult setMatrix(EffectHandle parameter, const Matrix4& matrix) override;
+  HResult setValue(EffectHandle parameter, const void* data, std::uint32_t bytes) override;
+  HResult setFloat(EffectHandle parameter, float value) override;
+  HResult setTexture(EffectHandle parameter, Texture* texture) override;
   HResult begin(std::uint32_t& passCount, std::uint32_t flags) override;
   HResult beginPass(std::uint32_t pass) override;
   HResult endPass() override;

@@ -1,0 +1,12 @@
+#pragma once
+// Counts the calls of operator new (every form) that the current thread makes while counting is
+// on. Linking allocation_counter.cpp replaces the program's global allocation operators, so an
+// executable that links it counts every C++ allocation; C allocations (malloc) are not seen.
+
+namespace rollwisp {
+
+void startCountingAllocations();
+// Stops counting and gives the calls counted since the start.
+long stopCountingAllocations();
+
+}  // namespace rollwisp
