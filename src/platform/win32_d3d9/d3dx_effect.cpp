@@ -36,8 +36,7 @@ EffectHandle D3dxEffect::getParameterByName(EffectHandle parent, const char* nam
 
 HResult D3dxEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
   D3DXTECHNIQUE_DESC platformDesc{};
-  const HResult result =
-      effect_->GetTechniqueDesc(static_cast<D3DXHANDLE>(technique), &platformDesc);
+  const HResult result = effect_->GetTechniqueDesc(d3dxHandle(technique), &platformDesc);
   if (SUCCEEDED(result)) {
     desc = {platformDesc.Name, platformDesc.Passes, platformDesc.Annotations};
   }
