@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libassimp-dev libfreetype-dev libfontconfig-dev fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
+  openbox
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 glslang-tools
   clang-format
 )

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/display_mode.hpp"
 #include "camera/chase_camera.hpp"
 #include "program_fixture.hpp"
@@ -19,6 +21,11 @@ class DisplayModeTest : public ProgramTest {
     loadContent();
     windows.positions.clear();
     forgetCalls();
+  }
+
+  // A rectangle as one comparable, printable value.
+  static std::array<std::int32_t, 4> corners(const Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
   }
 
   static Matrix4 lensFor(float aspect) {
@@ -119,10 +126,7 @@ TEST_F(DisplayModeTest, DesktopFullScreenGetsTheSamePresentationAndLens) {
   EXPECT_FALSE(leave.enter);
   EXPECT_EQ(leave.style, style);
   EXPECT_EQ(leave.exStyle, exStyle);
-  EXPECT_EQ(leave.outer.left, windowed.left);
-  EXPECT_EQ(leave.outer.top, windowed.top);
-  EXPECT_EQ(leave.outer.right, windowed.right);
-  EXPECT_EQ(leave.outer.bottom, windowed.bottom);
+  EXPECT_EQ(corners(leave.outer), corners(windowed));
   EXPECT_TRUE(windows.positions.empty());
   // The size message of the return replaced the outer size of the saved rectangle.
   ASSERT_EQ(graphics.resetParameters.size(), 2u);
@@ -142,10 +146,7 @@ TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
       switchDisplayMode();
     }
     EXPECT_FALSE(fullScreen);
-    EXPECT_EQ(windows.outer.left, first.left);
-    EXPECT_EQ(windows.outer.top, first.top);
-    EXPECT_EQ(windows.outer.right, first.right);
-    EXPECT_EQ(windows.outer.bottom, first.bottom);
+    EXPECT_EQ(corners(windows.outer), corners(first));
     EXPECT_EQ(clientWidth, 960);
     EXPECT_EQ(clientHeight, 540);
     EXPECT_EQ(presentParams.backBufferWidth, 960u);
