@@ -132,7 +132,8 @@ class DesktopTest : public ProgramTest {
     std::optional<int> rate;
     waitUntil(
         [&] {
-          const std::string line = readText(shot(), firstLineArea, TextColour::overlayYellow, name);
+          const std::string line =
+              readText(shot(), firstLineArea, TextColour::overlayYellow, name, true);
           std::smatch number;
           if (std::regex_search(line, number, std::regex("FPS: *([0-9]+)")) &&
               std::stoi(number[1]) > 0) {
@@ -144,11 +145,19 @@ class DesktopTest : public ProgramTest {
     return rate;
   }
 
-  // Processor seconds the program uses in two seconds.
-  double processorUsedInTwoSeconds() {
+  // Processor seconds the program uses in the time given.
+  double processorUsedIn(milliseconds time) {
     const double before = run->processorSeconds();
-    pause(milliseconds(2000));
+    pause(time);
     return run->processorSeconds() - before;
+  }
+
+  // Processor seconds the program uses in two seconds, once it has stopped drawing: the frame
+  // under way when the window went away may take a while on all processors.
+  double processorUsedInTwoSecondsOnceIdle() {
+    EXPECT_TRUE(waitUntil([&] { return processorUsedIn(milliseconds(500)) < 0.02; }))
+        << "the program never stopped using the processor";
+    return processorUsedIn(milliseconds(2000));
   }
 
   std::string windowManager;
@@ -250,7 +259,7 @@ TEST_F(DesktopTest, MinimisedWindowIdlesAndDrawsAgainOnceRestored) {
   ASSERT_TRUE(placedAt(windowed));
   x.minimise(window);
   ASSERT_TRUE(waitUntil([&] { return !x.viewable(window); })) << "the window was not minimised";
-  const double used = processorUsedInTwoSeconds();
+  const double used = processorUsedInTwoSecondsOnceIdle();
   EXPECT_LT(used, 0.1) << "processor seconds used in 2 s while minimised";
   RecordProperty("minimisedProcessorMilliseconds", static_cast<int>(used * 1000));
 
@@ -280,7 +289,7 @@ TEST_F(DesktopTest, FullScreenThatLosesTheFocusIdlesAndComesBackFullScreen) {
     EXPECT_TRUE(waitUntil([&] { return !x.viewable(window); }))
         << "the full-screen window was not minimised";
   }
-  const double used = processorUsedInTwoSeconds();
+  const double used = processorUsedInTwoSecondsOnceIdle();
   EXPECT_LT(used, 0.1) << "processor seconds used in 2 s without the focus";
   RecordProperty("unfocusedProcessorMilliseconds", static_cast<int>(used * 1000));
 

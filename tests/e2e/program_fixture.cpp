@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "wait_until.hpp"
 
@@ -16,12 +17,50 @@ void pause(milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
 
+namespace {
+
+// Blurs the grey image in place with a box of 2 * radius + 1 pixels, across and then down.
+void boxBlur(std::vector<int>& grey, int width, int height, int radius) {
+  std::vector<int> pass(grey.size());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int sum = 0;
+      int count = 0;
+      for (int dx = -radius; dx <= radius; ++dx) {
+        if (x + dx >= 0 && x + dx < width) {
+          sum += grey[static_cast<std::size_t>(y) * width + x + dx];
+          ++count;
+        }
+      }
+      pass[static_cast<std::size_t>(y) * width + x] = sum / count;
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int sum = 0;
+      int count = 0;
+      for (int dy = -radius; dy <= radius; ++dy) {
+        if (y + dy >= 0 && y + dy < height) {
+          sum += pass[static_cast<std::size_t>(y + dy) * width + x];
+          ++count;
+        }
+      }
+      grey[static_cast<std::size_t>(y) * width + x] = sum / count;
+    }
+  }
+}
+
+}  // namespace
+
 std::string readText(const Image& image, const Region& region, TextColour colour,
-                     const std::string& name) {
+                     const std::string& name, bool smoothEdges) {
   constexpr int scale = 3;
-  Image crop{region.width * scale, region.height * scale, {}};
-  for (int y = 0; y < crop.height; ++y) {
-    for (int x = 0; x < crop.width; ++x) {
+  const int width = region.width * scale;
+  const int height = region.height * scale;
+  std::vector<int> grey;
+  grey.reserve(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       const std::size_t at =
           (static_cast<std::size_t>(region.y + y / scale) * image.width + region.x + x / scale) * 3;
       const int r = image.rgb[at];
@@ -29,8 +68,17 @@ std::string readText(const Image& image, const Region& region, TextColour colour
       const int b = image.rgb[at + 2];
       const bool text =
           colour == TextColour::overlayYellow ? r > 150 && g > 150 && b < 110 : r + g + b < 300;
-      crop.rgb.insert(crop.rgb.end(), 3, text ? 0 : 255);
+      grey.push_back(text ? 0 : 255);
     }
+  }
+  if (smoothEdges) {
+    boxBlur(grey, width, height, 2);
+    boxBlur(grey, width, height, 2);
+  }
+  Image crop{width, height, {}};
+  crop.rgb.reserve(grey.size() * 3);
+  for (const int value : grey) {
+    crop.rgb.insert(crop.rgb.end(), 3, static_cast<std::uint8_t>(value));
   }
   const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
   savePpm(crop, path);

@@ -32,10 +32,11 @@ void pause(std::chrono::milliseconds duration);
 enum class TextColour { overlayYellow, dark };
 
 // Reads the text in an image with tesseract: enlarged three times and reduced to black text on
-// white, so that neither the small font nor the scene behind the overlay confuse it. The image
-// it read is saved under the given name.
+// white, so that neither the small font nor the scene behind the overlay confuse it. With
+// smoothEdges the steps of the enlarged glyphs are blurred away, which lone digits need (a
+// blocky 7 or 8 is not read). The image it read is saved under the given name.
 std::string readText(const Image& image, const Region& region, TextColour colour,
-                     const std::string& name);
+                     const std::string& name, bool smoothEdges = false);
 
 class ProgramTest : public testing::Test {
  protected:

@@ -49,10 +49,12 @@ class WindowManagerEnvironment : public testing::Environment {
     if (pid_ <= 0) {
       return;
     }
+    // Connected first: a server that resets once its last client has gone must not reset
+    // under this check.
+    XDisplay x;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    XDisplay x;
     EXPECT_TRUE(waitUntil([&] { return x.windowManagerName().empty(); }))
         << "the window manager's check window is still there";
   }
