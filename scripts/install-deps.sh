@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
   xvfb xauth xfonts-base xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
+  # A window manager for the end-to-end tests that run under one.
+  openbox
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format

@@ -12,9 +12,6 @@ Rect savedWindowRect;
 
 namespace {
 
-// Apply the new frame styles (and the topmost order) without moving or sizing.
-constexpr std::uint32_t restyleFlags =
-    positionNoSize | positionNoMove | positionFrameChanged | positionShowWindow;
 
 void enterFullScreen() {
   WindowSystem& windows = windowSystem();
@@ -22,29 +19,19 @@ void enterFullScreen() {
   savedStyle = windows.getWindowLong(mainWindow, windowLongStyle);
   windows.windowRect(mainWindow, savedWindowRect);
 
-  windows.setWindowLong(mainWindow, windowLongExStyle, 0);
-  windows.setWindowLong(mainWindow, windowLongStyle, static_cast<std::int32_t>(stylePopup));
-  windows.setWindowPos(mainWindow, insertTopmost, 0, 0, 0, 0, restyleFlags);
-
+  // The screen's size, until the size messages of the switch report the client's.
   clientWidth = windows.systemMetric(metricScreenWidth);
   clientHeight = windows.systemMetric(metricScreenHeight);
-  windows.setWindowPos(mainWindow, insertTopmost, 0, 0, clientWidth, clientHeight,
-                       positionShowWindow);
+  windows.enterFullScreen(mainWindow, clientWidth, clientHeight);
   presentParams.windowed = false;
 }
 
 void leaveFullScreen() {
-  WindowSystem& windows = windowSystem();
-  windows.setWindowLong(mainWindow, windowLongExStyle, savedExStyle);
-  windows.setWindowLong(mainWindow, windowLongStyle, savedStyle);
-  windows.setWindowPos(mainWindow, insertNoTopmost, 0, 0, 0, 0, restyleFlags);
-
-  // The outer size for the moment: the size message of the move below replaces it with the
-  // client size.
+  // The outer size for the moment: the size messages of the switch replace it with the client
+  // size.
   clientWidth = savedWindowRect.right - savedWindowRect.left;
   clientHeight = savedWindowRect.bottom - savedWindowRect.top;
-  windows.setWindowPos(mainWindow, insertNoTopmost, savedWindowRect.left, savedWindowRect.top,
-                       clientWidth, clientHeight, positionShowWindow);
+  windowSystem().leaveFullScreen(mainWindow, savedStyle, savedExStyle, savedWindowRect);
   presentParams.windowed = true;
 }
 

@@ -73,6 +73,9 @@ inline constexpr std::uint32_t positionNoSize = 0x1;
 inline constexpr std::uint32_t positionNoMove = 0x2;
 inline constexpr std::uint32_t positionFrameChanged = 0x20;
 inline constexpr std::uint32_t positionShowWindow = 0x40;
+// Applies new frame styles (and the order) without moving or sizing.
+inline constexpr std::uint32_t positionRestyle =
+    positionNoSize | positionNoMove | positionFrameChanged | positionShowWindow;
 
 // Message box type.
 inline constexpr std::uint32_t messageBoxIconError = 0x10;
@@ -114,6 +117,16 @@ class WindowSystem {
   virtual bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x,
                             std::int32_t y, std::int32_t width, std::int32_t height,
                             std::uint32_t flags) = 0;
+  // Full screen, every window step of it in one call; the size messages arrive before it
+  // returns. By default the Win32 steps through the calls above: no styles but WS_POPUP, the
+  // new frame made topmost, then topmost at (0, 0) with the screen's size. A backend whose
+  // desktop has a full-screen state of its own asks for that instead.
+  virtual void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                               std::int32_t screenHeight);
+  // Back to the window, with the styles and outer rectangle it had when full screen was entered;
+  // by default the Win32 steps: those styles, not topmost, then that rectangle.
+  virtual void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                               const Rect& outer);
   // PeekMessageA(any window, no filter, PM_REMOVE): true when a message was taken.
   virtual bool peekMessage(WindowMessage& message) = 0;
   // TranslateMessage, DispatchMessageA.
@@ -140,5 +153,22 @@ class WindowSystem {
   // GetDeviceCaps(GetDC(NULL), LOGPIXELSY) with ReleaseDC; 0 when there is no screen context.
   virtual std::int32_t screenDpiY() = 0;
 };
+
+inline void WindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                                          std::int32_t screenHeight) {
+  setWindowLong(window, windowLongExStyle, 0);
+  setWindowLong(window, windowLongStyle, static_cast<std::int32_t>(stylePopup));
+  setWindowPos(window, insertTopmost, 0, 0, 0, 0, positionRestyle);
+  setWindowPos(window, insertTopmost, 0, 0, screenWidth, screenHeight, positionShowWindow);
+}
+
+inline void WindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style,
+                                          std::int32_t exStyle, const Rect& outer) {
+  setWindowLong(window, windowLongExStyle, exStyle);
+  setWindowLong(window, windowLongStyle, style);
+  setWindowPos(window, insertNoTopmost, 0, 0, 0, 0, positionRestyle);
+  setWindowPos(window, insertNoTopmost, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, positionShowWindow);
+}
 
 }  // namespace rollwisp

@@ -1,6 +1,7 @@
 #include "program_run.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +16,8 @@
 
 namespace rollwisp::e2e {
 
-ProgramRun::ProgramRun(const std::string& executable, const std::string& workingDirectory) {
+ProgramRun::ProgramRun(const std::string& executable, const std::string& workingDirectory,
+                       std::optional<int> processor) {
   char errorPath[] = "/tmp/rollwisp-stderr-XXXXXX";
   const int errorFile = mkstemp(errorPath);
   if (errorFile < 0) {
@@ -28,6 +30,14 @@ ProgramRun::ProgramRun(const std::string& executable, const std::string& working
   }
   if (pid_ == 0) {
     dup2(errorFile, STDERR_FILENO);
+    if (processor) {
+      cpu_set_t only;
+      CPU_ZERO(&only);
+      CPU_SET(*processor, &only);
+      if (sched_setaffinity(0, sizeof(only), &only) != 0) {
+        _exit(125);
+      }
+    }
     if (chdir(workingDirectory.c_str()) != 0) {
       _exit(126);
     }

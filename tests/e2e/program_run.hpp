@@ -1,6 +1,7 @@
 #pragma once
 // One run of the real program as a child process: started in a chosen working directory, its
-// standard error kept in a file, its exit code and processor time observable.
+// standard error kept in a file, its exit code and processor time observable; optionally held
+// to one processor.
 
 #include <sys/types.h>
 
@@ -12,7 +13,8 @@ namespace rollwisp::e2e {
 
 class ProgramRun {
  public:
-  ProgramRun(const std::string& executable, const std::string& workingDirectory);
+  ProgramRun(const std::string& executable, const std::string& workingDirectory,
+             std::optional<int> processor = std::nullopt);
   // Kills the program if it still runs, so a failed test leaves nothing behind.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;

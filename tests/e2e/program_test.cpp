@@ -7,18 +7,13 @@
 
 #include <X11/keysym.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <ostream>
-#include <thread>
 
-#include "image_measures.hpp"
-#include "program_run.hpp"
+#include "program_fixture.hpp"
 #include "wait_until.hpp"
-#include "x_display.hpp"
 
 namespace rollwisp::e2e {
 namespace {
@@ -26,14 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-// Long enough for a frame to see the key down even when software rendering is slow.
-constexpr milliseconds keyHold{400};
-const Placement windowed{480, 270, 960, 540};
-const Placement fullScreen{0, 0, 1920, 1080};
-// Areas of the 960 x 540 client: the overlay text in the top-left corner, left of the ball,
-// and the floor below the ball.
-constexpr Region textArea{0, 0, 330, 300};
-constexpr Region floorArea{0, 430, 960, 110};
 // The lag graph in the bottom-left corner: the whole of it, the line of text above its plot, and
 // the upper half of the plot, which the line reaches only while the eye lags behind.
 constexpr Region graphArea{0, 400, 220, 140};
@@ -42,114 +29,13 @@ constexpr Region upperPlotArea{8, 452, 200, 40};
 // The help text, whose longest lines are wider than the status text.
 constexpr Region helpArea{0, 0, 520, 230};
 
-void pause(milliseconds duration) {
-  std::this_thread::sleep_for(duration);
-}
-
-enum class TextColour { overlayYellow, dark };
-
-// Reads the text in an image with tesseract: enlarged three times and reduced to black text on
-// white, so that neither the small font nor the scene behind the overlay confuse it.
-std::string readText(const Image& image, const Region& region, TextColour colour,
-                     const std::string& name) {
-  constexpr int scale = 3;
-  Image crop{region.width * scale, region.height * scale, {}};
-  for (int y = 0; y < crop.height; ++y) {
-    for (int x = 0; x < crop.width; ++x) {
-      const std::size_t at =
-          (static_cast<std::size_t>(region.y + y / scale) * image.width + region.x + x / scale) * 3;
-      const int r = image.rgb[at];
-      const int g = image.rgb[at + 1];
-      const int b = image.rgb[at + 2];
-      const bool text =
-          colour == TextColour::overlayYellow ? r > 150 && g > 150 && b < 110 : r + g + b < 300;
-      crop.rgb.insert(crop.rgb.end(), 3, text ? 0 : 255);
-    }
-  }
-  const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
-  savePpm(crop, path);
-  std::string text;
-  if (FILE* reader = popen(("tesseract " + path + " stdout --psm 6 2>/dev/null").c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), reader) != nullptr) {
-      text += buffer;
-    }
-    pclose(reader);
-  }
-  return text;
-}
-
-class ProgramTest : public testing::Test {
- protected:
-  void SetUp() override { fs::create_directories(ROLLWISP_SCREENSHOT_DIR); }
-
-  // Starts the program and waits until its window is shown and has drawn the scene.
-  void start() {
-    ASSERT_TRUE(waitUntil([&] { return !x.findWindow("Rollwisp").has_value(); }))
-        << "a window of an earlier run is still there";
-    run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR);
-    std::optional<Window> found;
-    ASSERT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
-        << "no window; standard error: " << run->standardError();
-    window = *found;
-    ASSERT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }))
-        << "the overlay text never appeared";
-  }
-
-  // An empty image once the window has gone.
-  Image shot() {
-    const std::optional<Placement> area = x.placement(window);
-    return area ? x.capture(*area) : Image{};
-  }
-
-  Image shot(const std::string& name) {
-    Image image = shot();
-    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
-    return image;
-  }
-
-  void press(KeySym key) {
-    x.keyDown(key);
-    pause(keyHold);
-    x.keyUp(key);
-    pause(keyHold);
-  }
-
-  // A shot taken once the floor has stopped changing between two shots (the spring camera
-  // settles after start-up and after driving).
-  Image steadyShot(const std::string& name) {
-    Image before = shot();
-    EXPECT_TRUE(waitUntil([&] {
-      pause(milliseconds(300));
-      Image after = shot();
-      const bool steady = meanDifference(before, after, floorArea) < 0.5;
-      before = std::move(after);
-      return steady;
-    }));
-    savePpm(before, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
-    return before;
-  }
-
-  // Presses Escape until the program has gone, as a person presses again when a slow frame
-  // missed the first press.
-  void expectExitOnEscape() {
-    ASSERT_TRUE(waitUntil([&] {
-      press(XK_Escape);
-      return !run->running();
-    })) << "the program did not end after Escape";
-    EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
-  }
-
-  XDisplay x;
-  std::unique_ptr<ProgramRun> run;
-  Window window = 0;
-};
-
 TEST_F(ProgramTest, WindowIsCentredAtHalfTheScreenAndEscapeExitsWithCodeZero) {
   ASSERT_EQ(x.screenWidth(), 1920);
   ASSERT_EQ(x.screenHeight(), 1080);
   ASSERT_NO_FATAL_FAILURE(start());
-  EXPECT_EQ(x.placement(window), windowed);
+  // A window manager may place the window once more when it has told the program its frame.
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == windowed; }))
+      << "the client area is at " << testing::PrintToString(x.placement(window));
   const Image first = shot("started");
   EXPECT_GT(meanSaturation(first, floorArea), 20.0) << "the coloured floor is not drawn";
   expectExitOnEscape();

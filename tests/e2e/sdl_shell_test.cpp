@@ -89,6 +89,46 @@ class SdlShellTest : public testing::Test {
     });
   }
 
+  // Dispatches what has arrived; the window system also places windows again as it pumps.
+  void pumpMessages() {
+    WindowMessage next;
+    while (system.peekMessage(next)) {
+      system.dispatchMessage(next);
+    }
+  }
+
+  // Waits, pumping, until the window's client area is the given rectangle.
+  bool placedAt(Window xWindow, const Placement& target) {
+    return waitUntil([&] {
+      pumpMessages();
+      return x.placement(xWindow) == target;
+    });
+  }
+
+  // The centred window, shown and active, and the keyboard device as KeyInput makes it,
+  // acquired for that window; null when a step fails.
+  std::unique_ptr<KeyboardDevice> keyboardOfActiveWindow() {
+    const WindowHandle window = createCentredWindow();
+    if (window == nullptr) {
+      return nullptr;
+    }
+    system.showWindow(window, showNormal);
+    if (!dispatchUntil(messageActivate, activeActive)) {
+      return nullptr;
+    }
+    sdl_gl::SdlKeyboardSource source(nullptr);
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<KeyboardDevice> device;
+    if (source.createInput(nullptr, directInputVersion, input) != okResult ||
+        input->createKeyboard(device) != okResult || device->setDataFormat() != okResult ||
+        device->setCooperativeLevel(window, cooperativeNonExclusive | cooperativeForeground) !=
+            okResult ||
+        device->acquire() != okResult) {
+      return nullptr;
+    }
+    return device;
+  }
+
   Window xWindowOf(WindowHandle window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -103,7 +143,8 @@ class SdlShellTest : public testing::Test {
 TEST_F(SdlShellTest, PlacementAndSizeMessagesArriveBeforeTheCallsReturn) {
   const WindowHandle window = createCentredWindow();
   ASSERT_NE(window, nullptr);
-  // A bare X server has no window manager, so no frame: the outer rectangle is the client's.
+  // No frame is known before the window is first shown (and a bare X server never has one):
+  // the outer rectangle is the client's.
   Rect frame{0, 0, 10, 10};
   system.adjustWindowRect(frame, mainStyle, false, mainExStyle);
   EXPECT_EQ(frame.left, 0);
@@ -118,12 +159,48 @@ TEST_F(SdlShellTest, PlacementAndSizeMessagesArriveBeforeTheCallsReturn) {
 
   system.showWindow(window, showNormal);
   const Window xWindow = xWindowOf(window);
-  EXPECT_TRUE(waitUntil([&] {
-    return x.placement(xWindow) == Placement{480, 270, 960, 540};
-  })) << "window at "
-      << x.placement(xWindow)->x << "," << x.placement(xWindow)->y;
+  // A window manager frames the window after it is shown: the client area still lands there.
+  EXPECT_TRUE(placedAt(xWindow, Placement{480, 270, 960, 540}))
+      << "window at " << testing::PrintToString(x.placement(xWindow));
 }
 
+TEST_F(SdlShellTest, DesktopFullScreenCoversTheScreenAndComesBackToTheSameClientArea) {
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  system.showWindow(window, showNormal);
+  const Window xWindow = xWindowOf(window);
+  const Placement windowed{480, 270, 960, 540};
+  ASSERT_TRUE(placedAt(xWindow, windowed));
+  Rect outer;
+  ASSERT_TRUE(system.windowRect(window, outer));
+  const bool managed = !x.windowManagerName().empty();
+
+  for (int trip = 1; trip <= 3; ++trip) {
+    SCOPED_TRACE("round trip " + std::to_string(trip));
+    system.enterFullScreen(window, 1920, 1080);
+    ASSERT_EQ(received.back().message, messageSize);
+    EXPECT_EQ(received.back().lParam, sizeOf(1920, 1080));
+    EXPECT_EQ(static_cast<std::uint32_t>(system.getWindowLong(window, windowLongStyle)),
+              stylePopup);
+    EXPECT_EQ(system.getWindowLong(window, windowLongExStyle), 0);
+    EXPECT_TRUE(placedAt(xWindow, Placement{0, 0, 1920, 1080}))
+        << "full screen at " << testing::PrintToString(x.placement(xWindow));
+    // Under a window manager it is the manager's own full-screen state.
+    EXPECT_EQ(x.hasWindowState(xWindow, "_NET_WM_STATE_FULLSCREEN"), managed);
+
+    system.leaveFullScreen(window, static_cast<std::int32_t>(mainStyle),
+                           static_cast<std::int32_t>(mainExStyle), outer);
+    EXPECT_EQ(received.back().lParam, sizeOf(960, 540));
+    EXPECT_EQ(system.getWindowLong(window, windowLongStyle), static_cast<std::int32_t>(mainStyle));
+    EXPECT_TRUE(placedAt(xWindow, windowed))
+        << "back at " << testing::PrintToString(x.placement(xWindow));
+    EXPECT_FALSE(x.hasWindowState(xWindow, "_NET_WM_STATE_FULLSCREEN"));
+  }
+}
+
+// The Win32 way through styles and positions, which the seam's calls still emulate. On a bare
+// X server only: under a window manager the outer rectangle saved here is known before the
+// manager has framed the window, and the program takes the desktop's full screen instead.
 TEST_F(SdlShellTest, FullScreenStylesCoverTheScreenAndRestoreTheWindow) {
   const WindowHandle window = createCentredWindow();
   ASSERT_NE(window, nullptr);
@@ -203,6 +280,30 @@ TEST_F(SdlShellTest, FocusDrivesActivationAndTheKeyboardDevice) {
   x.destroyWindow(other);
 }
 
+TEST_F(SdlShellTest, KeyTappedBetweenTwoReadsIsDownInTheNextReadOnly) {
+  const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
+  ASSERT_NE(device, nullptr);
+  std::uint8_t state[256];
+  ASSERT_EQ(device->getDeviceState(256, state), okResult);
+
+  for (int tap = 1; tap <= 2; ++tap) {
+    SCOPED_TRACE("tap " + std::to_string(tap));
+    x.tap(XK_h);
+    // Both the press and the release have reached SDL before the next read; SDL's own pump
+    // leaves them queued, where the test sees the release.
+    ASSERT_TRUE(waitUntil([&] {
+      SDL_PumpEvents();
+      SDL_Event released;
+      return SDL_PeepEvents(&released, 1, SDL_PEEKEVENT, SDL_KEYUP, SDL_KEYUP) == 1;
+    }));
+    SDL_FlushEvent(SDL_KEYUP);
+    ASSERT_EQ(device->getDeviceState(256, state), okResult);
+    EXPECT_EQ(state[0x23], 0x80) << "the tap was lost";
+    ASSERT_EQ(device->getDeviceState(256, state), okResult);
+    EXPECT_EQ(state[0x23], 0) << "the tap counted twice";
+  }
+}
+
 // The keys the program reads, by X key symbol, and the key codes they must arrive as.
 struct KeyCase {
   KeySym key;
@@ -218,18 +319,8 @@ TEST_F(SdlShellTest, EveryKeyThatTheProgramReadsArrivesAtItsKeyCode) {
       {XK_Left, 0xCB},        {XK_Right, 0xCD},    {XK_Down, 0xD0},   {XK_F1, 0x3B},
       {XK_Control_L, 0x1D},   {XK_KP_Enter, 0x9C}, {XK_Delete, 0xD3}, {XK_1, 0x02},
   };
-  const WindowHandle window = createCentredWindow();
-  ASSERT_NE(window, nullptr);
-  system.showWindow(window, showNormal);
-  ASSERT_TRUE(dispatchUntil(messageActivate, activeActive));
-  sdl_gl::SdlKeyboardSource source(nullptr);
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<KeyboardDevice> device;
-  ASSERT_EQ(source.createInput(nullptr, directInputVersion, input), okResult);
-  ASSERT_EQ(input->createKeyboard(device), okResult);
-  device->setDataFormat();
-  device->setCooperativeLevel(window, cooperativeNonExclusive | cooperativeForeground);
-  ASSERT_EQ(device->acquire(), okResult);
+  const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
+  ASSERT_NE(device, nullptr);
 
   std::uint8_t state[256];
   const auto readState = [&] {

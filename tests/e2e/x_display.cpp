@@ -1,8 +1,11 @@
 #include "x_display.hpp"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace rollwisp::e2e {
@@ -27,6 +30,11 @@ int ignoreError(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+  *out << placement.width << "x" << placement.height << " at (" << placement.x << ", "
+       << placement.y << ")";
+}
 
 XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
   if (display_ == nullptr) {
@@ -97,6 +105,38 @@ std::optional<Placement> XDisplay::placement(Window window) {
   return Placement{x, y, attributes.width, attributes.height};
 }
 
+std::optional<Placement> XDisplay::framePlacement(Window window) {
+  Window topLevel = window;
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, topLevel, &root, &parent, &children, &count) == 0) {
+      return std::nullopt;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    if (parent == root) {
+      return placement(topLevel);
+    }
+    topLevel = parent;
+  }
+}
+
+bool XDisplay::viewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+bool XDisplay::hasWindowState(Window window, const char* state) {
+  const Atom wanted = XInternAtom(display_, state, False);
+  const std::vector<unsigned long> states = itemsOf(window, "_NET_WM_STATE", XA_ATOM, 64);
+  return std::find(states.begin(), states.end(), wanted) != states.end();
+}
+
 Image XDisplay::capture(const Placement& area) {
   XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
@@ -161,16 +201,22 @@ void XDisplay::destroyWindow(Window window) {
   XSync(display_, False);
 }
 
-void XDisplay::requestClose(Window window) {
+void XDisplay::sendMessage(Window target, Window window, const char* type, long first,
+                           long eventMask) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display_, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] = first;
   event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSendEvent(display_, target, False, eventMask, &event);
   XSync(display_, False);
+}
+
+void XDisplay::requestClose(Window window) {
+  sendMessage(window, window, "WM_PROTOCOLS",
+              static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)), NoEventMask);
 }
 
 void XDisplay::focus(Window window) {
@@ -183,6 +229,61 @@ Window XDisplay::focusedWindow() {
   int revert = 0;
   XGetInputFocus(display_, &window, &revert);
   return window;
+}
+
+std::string XDisplay::property(Window window, const char* name, Atom type, int format,
+                               long maxItems) {
+  Atom actualType = None;
+  int actualFormat = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* value = nullptr;
+  std::string bytes;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, maxItems, False,
+                         type, &actualType, &actualFormat, &count, &remaining, &value) == Success &&
+      actualType == type && actualFormat == format && value != nullptr) {
+    // Xlib hands 32-bit items out in longs.
+    bytes.assign(reinterpret_cast<const char*>(value), count * (format == 32 ? sizeof(long) : 1));
+  }
+  if (value != nullptr) {
+    XFree(value);
+  }
+  return bytes;
+}
+
+std::vector<unsigned long> XDisplay::itemsOf(Window window, const char* name, Atom type,
+                                             long maxItems) {
+  const std::string bytes = property(window, name, type, 32, maxItems);
+  std::vector<unsigned long> items(bytes.size() / sizeof(unsigned long));
+  std::memcpy(items.data(), bytes.data(), items.size() * sizeof(unsigned long));
+  return items;
+}
+
+std::string XDisplay::windowManagerName() {
+  // The manager names a window of its own on the root, which names itself.
+  const auto checkOf = [this](Window window) {
+    const std::vector<unsigned long> named =
+        itemsOf(window, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return named.size() == 1 ? static_cast<Window>(named[0]) : Window{None};
+  };
+  const Window check = checkOf(DefaultRootWindow(display_));
+  if (check == None || checkOf(check) != check) {
+    return "";
+  }
+  const std::string name =
+      property(check, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False), 8, 64);
+  return name.empty() ? "unnamed" : name;
+}
+
+void XDisplay::minimise(Window window) {
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  XSync(display_, False);
+}
+
+void XDisplay::activate(Window window) {
+  // Source 2: from a pager or task bar, as a person's click there.
+  sendMessage(DefaultRootWindow(display_), window, "_NET_ACTIVE_WINDOW", 2,
+              SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 }  // namespace rollwisp::e2e

@@ -1,11 +1,13 @@
 #pragma once
 // The end-to-end tests' hands and eyes on the X server: finding windows, reading their
-// placement, taking screenshots, pressing keys through XTest and moving the input focus.
+// placement, taking screenshots, pressing keys through XTest, moving the input focus, and what a
+// window manager does (minimising and activating windows), when one runs.
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct Placement {
 
   bool operator==(const Placement&) const = default;
 };
+
+void PrintTo(const Placement& placement, std::ostream* out);
 
 // An RGB screenshot of a screen rectangle.
 struct Image {
@@ -42,6 +46,12 @@ class XDisplay {
   std::optional<Window> findWindow(const std::string& title);
   // The window's inside rectangle in screen coordinates.
   std::optional<Placement> placement(Window window);
+  // The rectangle of the window's top-level ancestor, the window manager's frame around it when
+  // one runs.
+  std::optional<Placement> framePlacement(Window window);
+  bool viewable(Window window);
+  // Whether the window's _NET_WM_STATE, which its window manager keeps, holds the state.
+  bool hasWindowState(Window window, const char* state);
   Image capture(const Placement& area);
 
   void keyDown(KeySym key);
@@ -56,9 +66,23 @@ class XDisplay {
   void focus(Window window);
   Window focusedWindow();
 
+  // The name of the EWMH window manager that runs on the display; empty without one.
+  std::string windowManagerName();
+  // Asks the window manager to minimise the window, as its minimise button does.
+  void minimise(Window window);
+  // Asks the window manager to restore and activate the window, as a task bar does.
+  void activate(Window window);
+
  private:
   std::optional<Window> findIn(Window parent, const std::string& title);
   unsigned keycodeOf(KeySym key);
+  // Sends a client message about the window to the target, data: first, then the time.
+  void sendMessage(Window target, Window window, const char* type, long first, long eventMask);
+  // A window's property of the given type and format (8 or 32) as Xlib hands it out; empty
+  // when the window has no such property.
+  std::string property(Window window, const char* name, Atom type, int format, long maxItems);
+  // The items of a 32-bit property.
+  std::vector<unsigned long> itemsOf(Window window, const char* name, Atom type, long maxItems);
 
   Display* display_ = nullptr;
 };

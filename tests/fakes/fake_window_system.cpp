@@ -158,6 +158,31 @@ bool FakeWindowSystem::setWindowPos(WindowHandle, WindowHandle insertAfter, std:
   return true;
 }
 
+void FakeWindowSystem::enterFullScreen(WindowHandle target, std::int32_t screenWidth,
+                                       std::int32_t screenHeight) {
+  fullScreenCalls.push_back(FullScreenCall{true, screenWidth, screenHeight, 0, 0, Rect{}});
+  if (!desktopFullScreen) {
+    WindowSystem::enterFullScreen(target, screenWidth, screenHeight);
+    return;
+  }
+  desktopWindowed_ = outer;
+  inDesktopFullScreen = true;
+  outer = Rect{0, 0, screenWidth, screenHeight};
+  updateClient();
+}
+
+void FakeWindowSystem::leaveFullScreen(WindowHandle target, std::int32_t style,
+                                       std::int32_t exStyle, const Rect& restored) {
+  fullScreenCalls.push_back(FullScreenCall{false, 0, 0, style, exStyle, restored});
+  if (!desktopFullScreen) {
+    WindowSystem::leaveFullScreen(target, style, exStyle, restored);
+    return;
+  }
+  inDesktopFullScreen = false;
+  outer = desktopWindowed_;
+  updateClient();
+}
+
 bool FakeWindowSystem::peekMessage(WindowMessage& message) {
   if (queue.empty()) {
     return false;
@@ -248,6 +273,9 @@ std::intptr_t FakeWindowSystem::send(std::uint32_t message, std::uintptr_t wPara
 }
 
 bool FakeWindowSystem::hasFrame() const {
+  if (inDesktopFullScreen) {
+    return false;
+  }
   const auto style = windowLongs.find(windowLongStyle);
   return style != windowLongs.end() &&
          (static_cast<std::uint32_t>(style->second) & styleCaption) == styleCaption;

@@ -3,7 +3,8 @@
 // a message queue, one window whose outer and client rectangles follow its style, size and
 // activation messages delivered synchronously to the registered procedure (from moveWindow,
 // setWindowPos and showWindow, as Win32 does), the default procedure destroying the window on a
-// close message, and records of every call that the tests look at.
+// close message, and records of every call that the tests look at. Full screen takes the Win32
+// steps of the seam, or, when asked, the way of a desktop with a full-screen state of its own.
 
 #include <cstdint>
 #include <deque>
@@ -35,6 +36,10 @@ class FakeWindowSystem : public WindowSystem {
   std::int32_t setWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) override;
   bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height, std::uint32_t flags) override;
+  void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                       std::int32_t screenHeight) override;
+  void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                       const Rect& outer) override;
   bool peekMessage(WindowMessage& message) override;
   void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
@@ -71,6 +76,9 @@ class FakeWindowSystem : public WindowSystem {
   std::uintptr_t systemMask = 0b1111;
   std::uint32_t systemVersion = 0x0A;  // major 10, minor 0
   std::int32_t dpiY = 96;
+  // Full screen as the desktop's own state: the styles stay, no position calls are made, the
+  // window covers the screen without its frame and comes back to the rectangle it left.
+  bool desktopFullScreen = false;
   // Runs when the class is unregistered, before the call returns.
   std::function<void()> onUnregister;
   // Runs on every waitMessage; a test queues what the user does while the window is inactive.
@@ -101,6 +109,13 @@ class FakeWindowSystem : public WindowSystem {
     std::uint32_t flags = 0;
   };
   std::vector<Position> positions;
+  struct FullScreenCall {
+    bool enter = false;
+    std::int32_t width = 0, height = 0;   // entering
+    std::int32_t style = 0, exStyle = 0;  // leaving
+    Rect outer;                           // leaving
+  };
+  std::vector<FullScreenCall> fullScreenCalls;
   std::vector<std::int32_t> showCommands;
   int updates = 0;
   int translations = 0;
@@ -124,6 +139,7 @@ class FakeWindowSystem : public WindowSystem {
   bool active = false;
   bool minimized = false;
   bool topmost = false;
+  bool inDesktopFullScreen = false;
   Rect outer;
   std::int32_t clientW = 0;
   std::int32_t clientH = 0;
@@ -137,6 +153,7 @@ class FakeWindowSystem : public WindowSystem {
   bool hasFrame() const;
 
   WindowProcedure procedure_ = nullptr;
+  Rect desktopWindowed_;
 };
 
 }  // namespace rollwisp

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -24,6 +25,11 @@ class DisplayModeTest : public ProgramTest {
     loadContent();
     windows.positions.clear();
     forgetCalls();
+  }
+
+  // A rectangle as one comparable, printable value.
+  static std::array<std::int32_t, 4> corners(const Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
   }
 
   static Matrix4 lensFor(float aspect) {
@@ -94,6 +100,62 @@ TEST_F(DisplayModeTest, RoundTripRestoresStylesAndRectangle) {
   EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
   // The multisampling chosen at creation stays.
   EXPECT_EQ(back.multiSampleType, presentParams.multiSampleType);
+}
+
+// A desktop with a full-screen state of its own makes no style or position calls; what the
+// switch decides stays the same.
+TEST_F(DisplayModeTest, DesktopFullScreenGetsTheSamePresentationAndLens) {
+  windows.desktopFullScreen = true;
+  const Rect windowed = windows.outer;
+  const std::int32_t style = windows.windowLongs[windowLongStyle];
+  const std::int32_t exStyle = windows.windowLongs[windowLongExStyle];
+
+  switchDisplayMode();
+  EXPECT_TRUE(fullScreen);
+  ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
+  EXPECT_TRUE(windows.fullScreenCalls[0].enter);
+  EXPECT_EQ(windows.fullScreenCalls[0].width, 1920);
+  EXPECT_EQ(windows.fullScreenCalls[0].height, 1080);
+  EXPECT_TRUE(windows.positions.empty());
+  ASSERT_EQ(graphics.resetParameters.size(), 1u);
+  EXPECT_FALSE(graphics.resetParameters[0].windowed);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferWidth, 1920u);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferHeight, 1080u);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1920.0f / 1080.0f)));
+
+  switchDisplayMode();
+  EXPECT_FALSE(fullScreen);
+  ASSERT_EQ(windows.fullScreenCalls.size(), 2u);
+  const FakeWindowSystem::FullScreenCall& leave = windows.fullScreenCalls[1];
+  EXPECT_FALSE(leave.enter);
+  EXPECT_EQ(leave.style, style);
+  EXPECT_EQ(leave.exStyle, exStyle);
+  EXPECT_EQ(corners(leave.outer), corners(windowed));
+  EXPECT_TRUE(windows.positions.empty());
+  // The size message of the return replaced the outer size of the saved rectangle.
+  ASSERT_EQ(graphics.resetParameters.size(), 2u);
+  EXPECT_TRUE(graphics.resetParameters[1].windowed);
+  EXPECT_EQ(graphics.resetParameters[1].backBufferWidth, 960u);
+  EXPECT_EQ(graphics.resetParameters[1].backBufferHeight, 540u);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
+}
+
+TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
+  for (bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop full screen" : "Win32 steps");
+    windows.desktopFullScreen = desktop;
+    const Rect first = windows.outer;
+    for (int trip = 0; trip < 100; ++trip) {
+      switchDisplayMode();
+      switchDisplayMode();
+    }
+    EXPECT_FALSE(fullScreen);
+    EXPECT_EQ(corners(windows.outer), corners(first));
+    EXPECT_EQ(clientWidth, 960);
+    EXPECT_EQ(clientHeight, 540);
+    EXPECT_EQ(presentParams.backBufferWidth, 960u);
+    EXPECT_EQ(presentParams.backBufferHeight, 540u);
+  }
 }
 
 TEST_F(DisplayModeTest, VerticalSyncChoosesTheIntervalInBothModes) {

@@ -153,6 +153,53 @@ TEST_F(BackendTest, WindowMessagesReachThePortableProcedureWithTheirArguments) {
   EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(window)));
 }
 
+TEST_F(BackendTest, FullScreenIsATopmostPopupOverTheScreenAndComesBack) {
+  placeWindow(320, 200);
+  windows.showWindow(window, SW_SHOWNORMAL);
+  const HWND hwnd = reinterpret_cast<HWND>(window);
+  const std::int32_t style = GetWindowLongA(hwnd, GWL_STYLE);
+  const std::int32_t exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
+  Rect outer;
+  ASSERT_TRUE(windows.windowRect(window, outer));
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+
+  seenMessages.clear();
+  windows.enterFullScreen(window, screenWidth, screenHeight);
+  const auto newStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  EXPECT_EQ(newStyle & WS_POPUP, static_cast<DWORD>(WS_POPUP));
+  EXPECT_EQ(newStyle & WS_CAPTION, 0u);
+  EXPECT_NE(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  RECT covered{};
+  ASSERT_TRUE(GetWindowRect(hwnd, &covered));
+  EXPECT_EQ(covered.left, 0);
+  EXPECT_EQ(covered.top, 0);
+  EXPECT_EQ(covered.right, screenWidth);
+  EXPECT_EQ(covered.bottom, screenHeight);
+  // The size message of the screen's size arrived before the call returned.
+  ASSERT_FALSE(seenMessages.empty());
+  bool sizedToTheScreen = false;
+  for (const Seen& seen : seenMessages) {
+    sizedToTheScreen |=
+        seen.message == messageSize && seen.lParam == ((screenHeight << 16) | screenWidth);
+  }
+  EXPECT_TRUE(sizedToTheScreen);
+
+  windows.leaveFullScreen(window, style, exStyle, outer);
+  EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE), style);
+  EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  Rect restored;
+  ASSERT_TRUE(windows.windowRect(window, restored));
+  EXPECT_EQ(restored.left, outer.left);
+  EXPECT_EQ(restored.top, outer.top);
+  EXPECT_EQ(restored.right, outer.right);
+  EXPECT_EQ(restored.bottom, outer.bottom);
+  Rect client;
+  ASSERT_TRUE(windows.clientRect(window, client));
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
+}
+
 TEST_F(BackendTest, ProcessServicesReportThePlatformsValues) {
   std::uintptr_t processMask = 0;
   std::uintptr_t systemMask = 0;

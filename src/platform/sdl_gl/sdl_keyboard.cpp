@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstring>
 #include <utility>
 
@@ -156,9 +157,15 @@ constexpr std::uint32_t keyboardStateSize = 256;
 constexpr HResult invalidParameter = static_cast<HResult>(0x80070057);
 
 // Acquired only while the cooperative window holds the keyboard focus, and lost with it, as a
-// foreground device is.
+// foreground device is. A key that went down since the last read is down in this read even if it
+// is up again: a tap shorter than a frame still counts, once.
 class SdlKeyboardDevice final : public KeyboardDevice {
  public:
+  SdlKeyboardDevice() { SDL_AddEventWatch(watchKeys, this); }
+  ~SdlKeyboardDevice() override { SDL_DelEventWatch(watchKeys, this); }
+  SdlKeyboardDevice(const SdlKeyboardDevice&) = delete;
+  SdlKeyboardDevice& operator=(const SdlKeyboardDevice&) = delete;
+
   HResult setDataFormat() override { return okResult; }
 
   HResult setCooperativeLevel(WindowHandle window, std::uint32_t flags) override {
@@ -170,6 +177,9 @@ class SdlKeyboardDevice final : public KeyboardDevice {
   HResult acquire() override {
     if (!hasFocus()) {
       return notAcquired;
+    }
+    if (!acquired_) {
+      pressed_.reset();
     }
     acquired_ = true;
     return okResult;
@@ -195,19 +205,33 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     std::memset(state, 0, keyboardStateSize);
     for (const auto& [scancode, code] : keyTable) {
-      if (scancode < keyCount && keys[scancode] != 0) {
+      if ((scancode < keyCount && keys[scancode] != 0) || pressed_.test(scancode)) {
         state[code] = 0x80;
       }
     }
+    pressed_.reset();
     return okResult;
   }
 
  private:
+  // Runs as SDL queues each event, inside the event pump on the thread that polls.
+  static int SDLCALL watchKeys(void* device, SDL_Event* event) {
+    auto& keyboard = *static_cast<SdlKeyboardDevice*>(device);
+    if (event->type == SDL_KEYDOWN && keyboard.acquired_ && event->key.repeat == 0 &&
+        (keyboard.window_ == nullptr || event->key.windowID == SDL_GetWindowID(keyboard.window_)) &&
+        event->key.keysym.scancode < SDL_NUM_SCANCODES) {
+      keyboard.pressed_.set(event->key.keysym.scancode);
+    }
+    return 0;
+  }
+
   bool hasFocus() const { return !foreground_ || SDL_GetKeyboardFocus() == window_; }
 
   SDL_Window* window_ = nullptr;
   bool foreground_ = false;
   bool acquired_ = false;
+  // Keys that went down since the last read.
+  std::bitset<SDL_NUM_SCANCODES> pressed_;
 };
 
 class SdlInputSystem final : public InputSystem {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "window_manager.hpp"
+
 namespace rollwisp::sdl_gl {
 
 namespace {
@@ -33,6 +35,16 @@ std::intptr_t sizeParameter(std::int32_t width, std::int32_t height) {
 
 bool isShown(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+// SDL learns the frame from the window manager some time after the window is first shown.
+bool frameKnown(SDL_Window* window) {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+         (top != 0 || left != 0 || bottom != 0 || right != 0);
 }
 
 // Shows the window and gives it the keyboard focus, as activating a window does on Windows;
@@ -92,6 +104,7 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
   record.exStyle = exStyle;
   record.clientX = x + frame.left;
   record.clientY = y + frame.top;
+  requestPosition(record, record.clientX, record.clientY);
   // Creation reports the first client size to the procedure, as CreateWindowExA does.
   record.clientWidth = -1;
   sendSize(window, record, clientWidth, clientHeight);
@@ -241,6 +254,69 @@ bool SdlWindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter
   return true;
 }
 
+void SdlWindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                                      std::int32_t screenHeight) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  // Back to where the window was asked to be, even if the window manager has not put it there.
+  const std::int32_t left = record->placementPending ? record->placedX : record->clientX;
+  const std::int32_t top = record->placementPending ? record->placedY : record->clientY;
+  record->windowedClient = Rect{left, top, left + record->clientWidth, top + record->clientHeight};
+  record->placementPending = false;
+  // What GetWindowLongA reports of a full-screen window.
+  record->style = stylePopup;
+  record->exStyle = 0;
+  if (windowManagerRuns(record->sdlWindow) &&
+      SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(record->sdlWindow, &x, &y);
+    SDL_GetWindowSize(record->sdlWindow, &width, &height);
+    record->clientX = x;
+    record->clientY = y;
+    sendSize(window, *record, width, height);
+    return;
+  }
+  // Nobody to ask: a borderless window over the whole screen, above the others.
+  SDL_SetWindowBordered(record->sdlWindow, SDL_FALSE);
+  placeClient(window, *record, 0, 0, screenWidth, screenHeight);
+  SDL_RaiseWindow(record->sdlWindow);
+}
+
+void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                                      const Rect&) {
+  // The client rectangle kept on entering, not the outer one given: the frame, and with it the
+  // outer rectangle, may have become known only after the window went full screen.
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  record->style = static_cast<std::uint32_t>(style);
+  record->exStyle = static_cast<std::uint32_t>(exStyle);
+  const Rect& back = record->windowedClient;
+  const std::int32_t width = back.right - back.left;
+  const std::int32_t height = back.bottom - back.top;
+  if ((SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowBordered(record->sdlWindow,
+                          (record->style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
+    placeClient(window, *record, back.left, back.top, width, height);
+    return;
+  }
+  // The window manager restores the window it had. Asking for a position now would be answered
+  // with the frame of the full-screen window (none), so it is asked for once the frame is back.
+  SDL_SetWindowFullscreen(record->sdlWindow, 0);
+  record->clientX = back.left;
+  record->clientY = back.top;
+  record->placedX = back.left;
+  record->placedY = back.top;
+  record->placementPending = true;
+  sendSize(window, *record, width, height);
+}
+
 bool SdlWindowSystem::peekMessage(WindowMessage& message) {
   pumpEvents();
   if (!queue_.empty()) {
@@ -273,6 +349,7 @@ bool SdlWindowSystem::waitMessage() {
     return false;
   }
   translateEvent(event);
+  settlePlacements();
   return true;
 }
 
@@ -390,7 +467,30 @@ void SdlWindowSystem::placeClient(WindowHandle window, WindowRecord& record, std
   SDL_SetWindowSize(record.sdlWindow, std::max(1, width), std::max(1, height));
   record.clientX = x;
   record.clientY = y;
+  requestPosition(record, x, y);
   sendSize(window, record, width, height);
+}
+
+void SdlWindowSystem::requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y) {
+  record.placedX = x;
+  record.placedY = y;
+  record.placementPending = !frameKnown(record.sdlWindow);
+}
+
+void SdlWindowSystem::settlePlacements() {
+  for (auto& [handle, record] : windows_) {
+    if (!record.placementPending || record.destroyed || record.minimised ||
+        !isShown(record.sdlWindow) ||
+        (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0 ||
+        !frameKnown(record.sdlWindow)) {
+      continue;
+    }
+    // SDL sets the known frame aside, so this time the client area lands there.
+    SDL_SetWindowPosition(record.sdlWindow, record.placedX, record.placedY);
+    record.clientX = record.placedX;
+    record.clientY = record.placedY;
+    record.placementPending = false;
+  }
 }
 
 void SdlWindowSystem::sendSize(WindowHandle window, WindowRecord& record, std::int32_t width,
@@ -430,6 +530,7 @@ void SdlWindowSystem::pumpEvents() {
   while (SDL_PollEvent(&event) != 0) {
     translateEvent(event);
   }
+  settlePlacements();
 }
 
 void SdlWindowSystem::translateEvent(const SDL_Event& event) {

@@ -2,7 +2,9 @@
 // The window-and-process services on SDL2, emulating the Win32 results that the portable shell
 // relies on. A WindowHandle here is the SDL_Window* itself. SDL's window events become the
 // shell's messages (size, activation, close) in one queue that peekMessage hands out; the calls
-// that move or size a window deliver their size message to the procedure before returning.
+// that move or size a window deliver their size message to the procedure before returning. Full
+// screen is the desktop's own, which window managers honour; without a window manager the window
+// covers the screen by itself.
 
 #include <deque>
 #include <map>
@@ -40,6 +42,10 @@ class SdlWindowSystem final : public WindowSystem {
   std::int32_t setWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) override;
   bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height, std::uint32_t flags) override;
+  void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                       std::int32_t screenHeight) override;
+  void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                       const Rect& outer) override;
   bool peekMessage(WindowMessage& message) override;
   void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
@@ -75,6 +81,13 @@ class SdlWindowSystem final : public WindowSystem {
     std::int32_t clientY = 0;
     std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
+    // Where the client area was last asked to be. Until the window manager has told SDL its
+    // frame, SDL puts the frame there instead; the position is asked for again once it has.
+    std::int32_t placedX = 0;
+    std::int32_t placedY = 0;
+    bool placementPending = false;
+    // The client rectangle in screen coordinates to come back to from full screen.
+    Rect windowedClient;
     bool minimised = false;
     bool destroyed = false;
   };
@@ -86,6 +99,10 @@ class SdlWindowSystem final : public WindowSystem {
   // Places the client area and sends the size message when the client size changed.
   void placeClient(WindowHandle window, WindowRecord& record, std::int32_t x, std::int32_t y,
                    std::int32_t width, std::int32_t height);
+  // Records where the client area is to be, to be asked for again while the frame is unknown.
+  void requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y);
+  // Asks again for the positions given before the window manager's frame was known.
+  void settlePlacements();
   void sendSize(WindowHandle window, WindowRecord& record, std::int32_t width, std::int32_t height);
   std::intptr_t send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam);

@@ -1,5 +1,6 @@
 #pragma once
 // The window-and-process services on Win32: each operation is the Win32 call it is named after.
+// Full screen keeps the seam's own steps, which are these calls in Win32's order.
 
 #include "base/window_system.hpp"
 

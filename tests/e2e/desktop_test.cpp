@@ -1,0 +1,312 @@
+// The program on a desktop as a person has it, with a window manager or without one (CTest runs
+// these tests both ways): the client area centred, full screen over the whole screen and back to
+// the same rectangle however often, short key taps at a low frame rate, and a minimised window
+// that idles and draws again once restored.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "program_fixture.hpp"
+#include "wait_until.hpp"
+
+namespace rollwisp::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A press shorter than a frame at the low frame rate below.
+constexpr milliseconds shortTap{30};
+// A person's quick keystroke.
+constexpr milliseconds quickTap{60};
+// The low frame rate: frames of at least 100 ms, over three times as long as the short tap.
+constexpr int lowFrameRate = 10;
+// The first line of the overlay, "FPS: ...", two pixels below the client area's top.
+constexpr Region firstLineArea{0, 0, 240, 20};
+// The bottom rows of the screen, black where a full-screen window does not reach.
+constexpr Region screenBottom{0, 1000, 1920, 80};
+
+// Busy threads on one processor, so that a program held to it gets only a small part of it.
+class ProcessorHog {
+ public:
+  ProcessorHog(int processor, int threads) {
+    for (int i = 0; i < threads; ++i) {
+      threads_.emplace_back([this, processor] {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(processor, &only);
+        pthread_setaffinity_np(pthread_self(), sizeof(only), &only);
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+    }
+  }
+  ~ProcessorHog() {
+    stop_ = true;
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+  ProcessorHog(const ProcessorHog&) = delete;
+  ProcessorHog& operator=(const ProcessorHog&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// The highest-numbered processor this test may use.
+int lastAllowedProcessor() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof(allowed), &allowed);
+  for (int cpu = CPU_SETSIZE - 1; cpu > 0; --cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      return cpu;
+    }
+  }
+  return 0;
+}
+
+bool centredWithinOnePixel(const Placement& client, int screenWidth, int screenHeight) {
+  return client.width == screenWidth / 2 && client.height == screenHeight / 2 &&
+         std::abs(2 * client.x + client.width - screenWidth) <= 2 &&
+         std::abs(2 * client.y + client.height - screenHeight) <= 2;
+}
+
+class DesktopTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    windowManager = x.windowManagerName();
+    RecordProperty("windowManager", windowManager.empty() ? "none" : windowManager);
+  }
+
+  void tap(KeySym key, milliseconds duration) {
+    x.keyDown(key);
+    pause(duration);
+    x.keyUp(key);
+  }
+
+  // Alt+Enter as a person presses it, briefly.
+  void altEnter() {
+    x.keyDown(XK_Alt_L);
+    pause(quickTap);
+    tap(XK_Return, quickTap);
+    pause(quickTap);
+    x.keyUp(XK_Alt_L);
+  }
+
+  // Waits until the window's client area is the given rectangle.
+  bool placedAt(const Placement& target) {
+    return waitUntil([&] { return x.placement(window) == target; });
+  }
+
+  // The whole screen shows the scene: the overlay's first line where it belongs, read as text,
+  // and no black band along the bottom.
+  bool coversTheScreen(const std::string& name) {
+    std::string line;
+    const bool covers = waitUntil([&] {
+      const Image screen = shot();
+      if (screen.width != 1920 || litPixels(screen, screenBottom) < 150000) {
+        return false;
+      }
+      line = readText(screen, firstLineArea, TextColour::overlayYellow, name);
+      return line.rfind("FPS:", 0) == 0;
+    });
+    EXPECT_TRUE(covers) << "the first line reads \"" << line << "\"";
+    return covers;
+  }
+
+  // The frame rate that the status text shows, once it is a positive number.
+  std::optional<int> shownFrameRate(const std::string& name) {
+    std::optional<int> rate;
+    waitUntil(
+        [&] {
+          const std::string line =
+              readText(shot(), firstLineArea, TextColour::overlayYellow, name, true);
+          std::smatch number;
+          if (std::regex_search(line, number, std::regex("FPS: *([0-9]+)")) &&
+              std::stoi(number[1]) > 0) {
+            rate = std::stoi(number[1]);
+          }
+          return rate.has_value();
+        },
+        milliseconds(60000));
+    return rate;
+  }
+
+  // Processor seconds the program uses in the time given.
+  double processorUsedIn(milliseconds time) {
+    const double before = run->processorSeconds();
+    pause(time);
+    return run->processorSeconds() - before;
+  }
+
+  // Processor seconds the program uses in two seconds, once it has stopped drawing: the frame
+  // under way when the window went away may take a while on all processors.
+  double processorUsedInTwoSecondsOnceIdle() {
+    EXPECT_TRUE(waitUntil([&] { return processorUsedIn(milliseconds(500)) < 0.02; }))
+        << "the program never stopped using the processor";
+    return processorUsedIn(milliseconds(2000));
+  }
+
+  std::string windowManager;
+};
+
+TEST_F(DesktopTest, ClientAreaIsCentredAtHalfTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const int screenWidth = x.screenWidth();
+  const int screenHeight = x.screenHeight();
+  Placement client;
+  EXPECT_TRUE(waitUntil([&] {
+    client = x.placement(window).value_or(Placement{});
+    return centredWithinOnePixel(client, screenWidth, screenHeight);
+  })) << "the client area is "
+      << testing::PrintToString(client);
+  const Placement frame = x.framePlacement(window).value_or(Placement{});
+  std::cout << "window manager " << (windowManager.empty() ? "none" : windowManager) << ": client "
+            << testing::PrintToString(client) << ", frame " << testing::PrintToString(frame)
+            << "\n";
+  if (!windowManager.empty()) {
+    // The window manager's frame is there, around the client area: the test saw a real one.
+    EXPECT_LT(frame.y, client.y) << "no title bar above the client area";
+    EXPECT_LE(frame.x, client.x);
+    EXPECT_GE(frame.x + frame.width, client.x + client.width);
+    EXPECT_GE(frame.y + frame.height, client.y + client.height);
+  }
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, TwentyRoundTripsOfAltEnterEndAtTheFirstRectangle) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(placedAt(windowed)) << "at " << testing::PrintToString(x.placement(window));
+  const Placement firstClient = *x.placement(window);
+  const Placement firstFrame = x.framePlacement(window).value_or(Placement{});
+
+  for (int trip = 1; trip <= 20; ++trip) {
+    SCOPED_TRACE("round trip " + std::to_string(trip));
+    altEnter();
+    ASSERT_TRUE(placedAt(fullScreen))
+        << "full screen at " << testing::PrintToString(x.placement(window));
+    ASSERT_TRUE(coversTheScreen("full_screen_first_line"));
+    altEnter();
+    ASSERT_TRUE(placedAt(firstClient)) << "back at " << testing::PrintToString(x.placement(window));
+  }
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }))
+      << "the window is not drawn after the round trips";
+  const Placement lastClient = x.placement(window).value_or(Placement{});
+  const Placement lastFrame = x.framePlacement(window).value_or(Placement{});
+  EXPECT_EQ(lastClient, firstClient);
+  EXPECT_EQ(lastFrame, firstFrame);
+  std::cout << "window manager " << (windowManager.empty() ? "none" : windowManager)
+            << ": client before " << testing::PrintToString(firstClient) << ", after "
+            << testing::PrintToString(lastClient) << "; frame before "
+            << testing::PrintToString(firstFrame) << ", after " << testing::PrintToString(lastFrame)
+            << "\n";
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, ShortTapsActOnceAtALowFrameRate) {
+  // The program shares one processor with a busy loop, so frames take long.
+  const int processor = lastAllowedProcessor();
+  ProcessorHog hog(processor, 3);
+  ASSERT_NO_FATAL_FAILURE(start(processor));
+  const std::optional<int> rateBefore = shownFrameRate("starved_rate_before");
+  ASSERT_TRUE(rateBefore.has_value()) << "no frame rate could be read";
+  EXPECT_LE(*rateBefore, lowFrameRate) << "the frame rate was not held low";
+
+  const int statusText = yellowPixels(shot(), textArea);
+  tap(XK_h, shortTap);
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
+      << "a 30 ms tap of H did not show the help text";
+  // Later frames have run once a tap of T has acted; the help text is still there, so H acted
+  // once, not once per frame that saw it.
+  const double colourful = meanSaturation(shot(), floorArea);
+  tap(XK_t, shortTap);
+  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+      << "a 30 ms tap of T did not turn the floor grey-white";
+  EXPECT_GT(yellowPixels(shot("starved_help"), textArea), statusText * 3 / 2)
+      << "the help text went away again";
+
+  tap(XK_h, shortTap);
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }))
+      << "a second 30 ms tap of H did not bring the status back";
+  const std::optional<int> rateAfter = shownFrameRate("starved_rate_after");
+  ASSERT_TRUE(rateAfter.has_value());
+  EXPECT_LE(*rateAfter, lowFrameRate) << "the frame rate was not held low";
+  RecordProperty("framesPerSecondBefore", *rateBefore);
+  RecordProperty("framesPerSecondAfter", *rateAfter);
+  std::cout << "frame rate on one shared processor: " << *rateBefore << " before, " << *rateAfter
+            << " after the taps\n";
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, MinimisedWindowIdlesAndDrawsAgainOnceRestored) {
+  if (windowManager.empty()) {
+    GTEST_SKIP() << "without a window manager nothing minimises a window";
+  }
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(placedAt(windowed));
+  x.minimise(window);
+  ASSERT_TRUE(waitUntil([&] { return !x.viewable(window); })) << "the window was not minimised";
+  const double used = processorUsedInTwoSecondsOnceIdle();
+  EXPECT_LT(used, 0.1) << "processor seconds used in 2 s while minimised";
+  RecordProperty("minimisedProcessorMilliseconds", static_cast<int>(used * 1000));
+
+  x.activate(window);
+  ASSERT_TRUE(waitUntil([&] { return x.viewable(window); })) << "the window was not restored";
+  EXPECT_TRUE(placedAt(windowed)) << "restored at " << testing::PrintToString(x.placement(window));
+  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }))
+      << "nothing drawn after the restore";
+  const double colourful = meanSaturation(shot(), floorArea);
+  tap(XK_t, quickTap);
+  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+      << "T did nothing after the restore";
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, FullScreenThatLosesTheFocusIdlesAndComesBackFullScreen) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(placedAt(windowed));
+  altEnter();
+  ASSERT_TRUE(placedAt(fullScreen));
+  ASSERT_TRUE(coversTheScreen("full_screen_before_focus_loss"));
+
+  const Window other = x.createWindow("Rollwisp test focus");
+  x.focus(other);
+  if (!windowManager.empty()) {
+    // A full-screen window gets out of the way of the one taking over.
+    EXPECT_TRUE(waitUntil([&] { return !x.viewable(window); }))
+        << "the full-screen window was not minimised";
+  }
+  const double used = processorUsedInTwoSecondsOnceIdle();
+  EXPECT_LT(used, 0.1) << "processor seconds used in 2 s without the focus";
+  RecordProperty("unfocusedProcessorMilliseconds", static_cast<int>(used * 1000));
+
+  // Without a window manager nothing would raise the program above the test's window again.
+  x.destroyWindow(other);
+  if (!windowManager.empty()) {
+    x.activate(window);
+  } else {
+    x.focus(window);
+  }
+  ASSERT_TRUE(waitUntil([&] { return x.viewable(window); })) << "the window did not come back";
+  EXPECT_TRUE(placedAt(fullScreen)) << "back at " << testing::PrintToString(x.placement(window));
+  EXPECT_TRUE(coversTheScreen("full_screen_after_focus_loss"));
+  altEnter();
+  EXPECT_TRUE(placedAt(windowed)) << "windowed at " << testing::PrintToString(x.placement(window));
+  expectExitOnEscape();
+}
+
+}  // namespace
+}  // namespace rollwisp::e2e

@@ -1,0 +1,64 @@
+#pragma once
+// What the end-to-end tests of the real program share: starting it and waiting for its first
+// drawn frame, screenshots of its window, key presses, reading text with tesseract, and the
+// placements and screen areas that a person looks at.
+
+#include <gtest/gtest.h>
+
+#include <X11/X.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "image_measures.hpp"
+#include "program_run.hpp"
+#include "x_display.hpp"
+
+namespace rollwisp::e2e {
+
+// Long enough for a frame to see the key down even when software rendering is slow.
+inline constexpr std::chrono::milliseconds keyHold{400};
+inline const Placement windowed{480, 270, 960, 540};
+inline const Placement fullScreen{0, 0, 1920, 1080};
+// Areas of the 960 x 540 client: the overlay text in the top-left corner, left of the ball,
+// and the floor below the ball.
+inline constexpr Region textArea{0, 0, 330, 300};
+inline constexpr Region floorArea{0, 430, 960, 110};
+
+void pause(std::chrono::milliseconds duration);
+
+enum class TextColour { overlayYellow, dark };
+
+// Reads the text in an image with tesseract: enlarged three times and reduced to black text on
+// white, so that neither the small font nor the scene behind the overlay confuse it. With
+// smoothEdges the steps of the enlarged glyphs are blurred away, which lone digits need (a
+// blocky 7 or 8 is not read). The image it read is saved under the given name.
+std::string readText(const Image& image, const Region& region, TextColour colour,
+                     const std::string& name, bool smoothEdges = false);
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Starts the program, on one processor when one is given, and waits until its window is
+  // shown and has drawn the scene.
+  void start(std::optional<int> processor = std::nullopt);
+  // An empty image once the window has gone.
+  Image shot();
+  Image shot(const std::string& name);
+  void press(KeySym key);
+  // A shot taken once the floor has stopped changing between two shots (the spring camera
+  // settles after start-up and after driving).
+  Image steadyShot(const std::string& name);
+  // Presses Escape until the program has gone, as a person presses again when a slow frame
+  // missed the first press.
+  void expectExitOnEscape();
+
+  XDisplay x;
+  std::unique_ptr<ProgramRun> run;
+  Window window = 0;
+};
+
+}  // namespace rollwisp::e2e

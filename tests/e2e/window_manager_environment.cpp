@@ -1,0 +1,70 @@
+// With ROLLWISP_E2E_WINDOW_MANAGER holding a window manager's command line, every test of the
+// executable runs under that window manager: it is started on the test's X display before the
+// first test and ended after the last. Without the variable the display stays as it is (bare,
+// as scripts/test.sh starts it).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "wait_until.hpp"
+#include "x_display.hpp"
+
+namespace rollwisp::e2e {
+namespace {
+
+class WindowManagerEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    const char* command = std::getenv("ROLLWISP_E2E_WINDOW_MANAGER");
+    if (command == nullptr || *command == '\0') {
+      return;
+    }
+    XDisplay x;
+    ASSERT_EQ(x.windowManagerName(), "") << "a window manager already runs on this display";
+    pid_ = fork();
+    ASSERT_GE(pid_, 0) << "fork failed";
+    if (pid_ == 0) {
+      // Ends with the test even when the test is killed.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      execl("/bin/sh", "sh", "-c", (std::string("exec ") + command).c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !x.windowManagerName().empty(); }))
+        << "the window manager did not start: " << command;
+  }
+
+  void TearDown() override {
+    if (pid_ <= 0) {
+      return;
+    }
+    // Connected first: a server that resets once its last client has gone must not reset
+    // under this check.
+    XDisplay x;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    EXPECT_TRUE(waitUntil([&] { return x.windowManagerName().empty(); }))
+        << "the window manager's check window is still there";
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+const testing::Environment* const windowManager =
+    testing::AddGlobalTestEnvironment(new WindowManagerEnvironment);
+
+}  // namespace
+}  // namespace rollwisp::e2e
