@@ -12,7 +12,6 @@ Rect savedWindowRect;
 
 namespace {
 
-
 void enterFullScreen() {
   WindowSystem& windows = windowSystem();
   savedExStyle = windows.getWindowLong(mainWindow, windowLongExStyle);
