@@ -28,8 +28,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds shortTap{30};
 // A person's quick keystroke.
 constexpr milliseconds quickTap{60};
-// The low frame rate: frames of at least 100 ms, over three times as long as the short tap.
-constexpr int lowFrameRate = 10;
+// The low frame rate: frames of at least 66 ms, over twice as long as the short tap, so that a
+// tap read only once a frame would be missed more often than seen.
+constexpr int lowFrameRate = 15;
 // The first line of the overlay, "FPS: ...", two pixels below the client area's top.
 constexpr Region firstLineArea{0, 0, 240, 20};
 // The bottom rows of the screen, black where a full-screen window does not reach.
@@ -217,9 +218,9 @@ TEST_F(DesktopTest, TwentyRoundTripsOfAltEnterEndAtTheFirstRectangle) {
 }
 
 TEST_F(DesktopTest, ShortTapsActOnceAtALowFrameRate) {
-  // The program shares one processor with a busy loop, so frames take long.
+  // The program shares one processor with busy loops, so frames take long even on a fast one.
   const int processor = lastAllowedProcessor();
-  ProcessorHog hog(processor, 3);
+  ProcessorHog hog(processor, 7);
   ASSERT_NO_FATAL_FAILURE(start(processor));
   const std::optional<int> rateBefore = shownFrameRate("starved_rate_before");
   ASSERT_TRUE(rateBefore.has_value()) << "no frame rate could be read";
