@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -43,6 +44,10 @@ class WindowManagerEnvironment : public testing::Environment {
     }
     ASSERT_TRUE(waitUntil([&] { return !x.windowManagerName().empty(); }))
         << "the window manager did not start: " << command;
+    // Named is not yet ready: Openbox names itself before it has finished starting, and a
+    // window mapped in between is never shown, so a test's window would wait forever.
+    ASSERT_TRUE(waitUntil([&] { return x.managesNewWindow(std::chrono::seconds(2)); }))
+        << "the window manager shows no new window: " << command;
   }
 
   void TearDown() override {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "wait_until.hpp"
+
 namespace rollwisp::e2e {
 
 namespace {
@@ -273,6 +275,32 @@ std::string XDisplay::windowManagerName() {
   const std::string name =
       property(check, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False), 8, 64);
   return name.empty() ? "unnamed" : name;
+}
+
+bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
+  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 40, 30, 0,
+                                            BlackPixel(display_, DefaultScreen(display_)),
+                                            WhitePixel(display_, DefaultScreen(display_)));
+  XStoreName(display_, window, "window manager probe");
+  XMapWindow(display_, window);
+  XSync(display_, False);
+  const bool framed = waitUntil(
+      [&] {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+          return false;
+        }
+        if (children != nullptr) {
+          XFree(children);
+        }
+        return parent != root && viewable(window);
+      },
+      patience);
+  destroyWindow(window);
+  return framed;
 }
 
 void XDisplay::minimise(Window window) {

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -68,6 +69,9 @@ class XDisplay {
 
   // The name of the EWMH window manager that runs on the display; empty without one.
   std::string windowManagerName();
+  // Maps a small window of its own and tells whether the window manager framed it within the
+  // patience given; the window is destroyed either way.
+  bool managesNewWindow(std::chrono::milliseconds patience);
   // Asks the window manager to minimise the window, as its minimise button does.
   void minimise(Window window);
   // Asks the window manager to restore and activate the window, as a task bar does.
