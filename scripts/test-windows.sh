@@ -34,7 +34,8 @@ tests/wine/check_effect_hlsl.sh src/platform/win32_d3d9/blinn_phong.fx
 # A Wine prefix of our own, initialised once and kept in the build folder. Mono and Gecko are
 # not wanted (and cannot be downloaded).
 export WINEPREFIX="$root/$build/wineprefix"
-export WINEDEBUG=-all
+# Quiet unless WINEDEBUG asks otherwise (WINEDEBUG=err+all shows why a program did not start).
+export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_log="$root/$build/wine-setup.log"
 # Makes the prefix (once) and starts one server for every Wine process of this run, instead of
