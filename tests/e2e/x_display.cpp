@@ -107,23 +107,31 @@ std::optional<Placement> XDisplay::placement(Window window) {
   return Placement{x, y, attributes.width, attributes.height};
 }
 
+std::optional<Window> XDisplay::parentOf(Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+    return std::nullopt;
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return parent;
+}
+
 std::optional<Placement> XDisplay::framePlacement(Window window) {
   Window topLevel = window;
   for (;;) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, topLevel, &root, &parent, &children, &count) == 0) {
+    const std::optional<Window> parent = parentOf(topLevel);
+    if (!parent) {
       return std::nullopt;
     }
-    if (children != nullptr) {
-      XFree(children);
-    }
-    if (parent == root) {
+    if (*parent == DefaultRootWindow(display_)) {
       return placement(topLevel);
     }
-    topLevel = parent;
+    topLevel = *parent;
   }
 }
 
@@ -286,17 +294,8 @@ bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
   XSync(display_, False);
   const bool framed = waitUntil(
       [&] {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
-          return false;
-        }
-        if (children != nullptr) {
-          XFree(children);
-        }
-        return parent != root && viewable(window);
+        const std::optional<Window> parent = parentOf(window);
+        return parent && *parent != DefaultRootWindow(display_) && viewable(window);
       },
       patience);
   destroyWindow(window);

@@ -79,6 +79,8 @@ class XDisplay {
 
  private:
   std::optional<Window> findIn(Window parent, const std::string& title);
+  // The window's parent; empty when the window has gone.
+  std::optional<Window> parentOf(Window window);
   unsigned keycodeOf(KeySym key);
   // Sends a client message about the window to the target, data: first, then the time.
   void sendMessage(Window target, Window window, const char* type, long first, long eventMask);

@@ -151,9 +151,11 @@ class Parser {
     return true;
   }
 
-  // The rest of an object whose own members have been read: nested objects and references
-  // are skipped up to its closing brace.
-  bool closeObject(int depth) {
+  // The rest of an object whose own members have been read, up to its closing brace:
+  // references are skipped, and each nested object, once opened, goes to readChild with its
+  // type, at depth + 1.
+  template <typename ReadChild>
+  bool readChildren(int depth, ReadChild readChild) {
     for (;;) {
       skipSeparators();
       const XToken token = tokens_.next();
@@ -161,6 +163,7 @@ class Parser {
         return true;
       }
       if (token.kind == XTokenKind::openBrace) {
+        // A reference to data stored elsewhere is not followed.
         if (!skipToClose(depth)) {
           return false;
         }
@@ -168,10 +171,15 @@ class Parser {
       }
       std::string_view name;
       if (token.kind != XTokenKind::name || depth >= maxXDepth || !openObject(name) ||
-          !skipToClose(depth + 1)) {
+          !readChild(token.text)) {
         return false;
       }
     }
+  }
+
+  // The rest of an object none of whose nested objects are wanted.
+  bool closeObject(int depth) {
+    return readChildren(depth, [&](std::string_view) { return skipToClose(depth + 1); });
   }
 
   bool parseMatrix(XFrame& frame, int depth) {
@@ -217,30 +225,11 @@ class Parser {
         !readFaces(faceCount, vertexCount, mesh.faces, nullptr, cornersRead_)) {
       return false;
     }
-    for (;;) {
-      skipSeparators();
-      const XToken token = tokens_.next();
-      if (token.kind == XTokenKind::closeBrace) {
-        return true;
-      }
-      if (token.kind == XTokenKind::openBrace) {
-        // A reference to normals or coordinates stored elsewhere is not followed.
-        if (!skipToClose(depth)) {
-          return false;
-        }
-        continue;
-      }
-      std::string_view name;
-      if (token.kind != XTokenKind::name || depth >= maxXDepth || !openObject(name)) {
-        return false;
-      }
-      const bool parsed = token.text == "MeshNormals"         ? parseNormals(mesh, depth + 1)
-                          : token.text == "MeshTextureCoords" ? parseTexCoords(mesh, depth + 1)
-                                                              : skipToClose(depth + 1);
-      if (!parsed) {
-        return false;
-      }
-    }
+    return readChildren(depth, [&](std::string_view type) {
+      return type == "MeshNormals"         ? parseNormals(mesh, depth + 1)
+             : type == "MeshTextureCoords" ? parseTexCoords(mesh, depth + 1)
+                                           : skipToClose(depth + 1);
+    });
   }
 
   bool parseFrame(XFrame& frame, int depth) {
