@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Rollwisp need.
+# Installs the Debian packages Rollwisp needs: by default what building and running it take;
+# with --test also the tools of the test command (sanitizers, fuzzers, Windows cross build,
+# Wine, window managers, screenshots and text recognition).
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config
+  libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
+  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev
+  # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
+  xvfb xauth x11-utils xdotool imagemagick
+)
+
+test_packages=(
+  git mesa-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libfreetype-dev libfontconfig-dev fonts-liberation
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
-  xvfb xauth xfonts-base xdotool x11-utils imagemagick libx11-dev libxtst-dev tesseract-ocr
+  xfonts-base libxtst-dev tesseract-ocr
   # A window manager for the end-to-end tests that run under one.
   openbox
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
@@ -19,6 +27,15 @@ packages=(
   # Draws the README's plot of the camera's step response (scripts/make-lag-plot.sh).
   gnuplot-nox
 )
+
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

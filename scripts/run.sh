@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF
 cmake --build build -j "$(nproc)" --target rollwisp
 program=build/src/platform/sdl_gl/rollwisp
 
