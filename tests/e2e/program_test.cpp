@@ -232,11 +232,13 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndFails) {
       << headless.standardError();
 }
 
-// A broken content file and the message that must name it.
+// A broken content file, the message that must name it, and why standard error says the file
+// could not be used.
 struct BrokenContent {
   const char* file;
   const char* damage;
   const char* message;  // empty: the effect compiler's own text
+  const char* cause;    // empty: the file was read and built, only what it holds was refused
 };
 
 // Test listings show the case, not the bytes of the record.
@@ -329,6 +331,12 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   EXPECT_LT(*code, 128) << "the program crashed";
 
   const std::string errors = run.standardError();
+  const std::string where = std::string("Content/") + broken.file + " (in " + folder.string() + ")";
+  if (*broken.cause != '\0') {
+    EXPECT_NE(errors.find(where + ": " + broken.cause + "\n"), std::string::npos) << errors;
+  } else {
+    EXPECT_EQ(errors.find(where), std::string::npos) << errors;
+  }
   const std::string lead = "Application initialization failed!\n\n";
   ASSERT_NE(errors.find(lead), std::string::npos) << errors;
   const std::string message = errors.substr(errors.find(lead) + lead.size());
@@ -345,27 +353,33 @@ constexpr char ballTexture[] = "Failed to load texture: ball_decal_map.dds.";
 constexpr char floorTexture[] = "Failed to load texture: floor_decal_map.dds.";
 constexpr char ballMesh[] = "Failed to load mesh: ball.x.";
 constexpr char shader[] = "Failed to load shader: blinn_phong.fx.";
+constexpr char missing[] = "No such file or directory";
+constexpr char notMesh[] = "not a .x mesh with triangles that this program reads";
+constexpr char notTexture[] = "not a .dds texture that this program and the OpenGL driver take";
+constexpr char notCompiled[] = "does not compile as an effect";
+constexpr char used[] = "";
 
 INSTANTIATE_TEST_SUITE_P(
     EachFile, BrokenContentTest,
-    testing::Values(BrokenContent{"Models/ball.x", "missing", ballMesh},
-                    BrokenContent{"Models/ball.x", "empty", ballMesh},
-                    BrokenContent{"Models/ball.x", "truncated", ballMesh},
-                    BrokenContent{"Models/ball.x", "corrupt", ballMesh},
-                    BrokenContent{"Models/ball.x", "compressed", ballMesh},
-                    BrokenContent{"Models/ball.x", "collapsed", ballMesh},
-                    BrokenContent{"Textures/ball_decal_map.dds", "missing", ballTexture},
-                    BrokenContent{"Textures/ball_decal_map.dds", "empty", ballTexture},
-                    BrokenContent{"Textures/ball_decal_map.dds", "truncated", ballTexture},
-                    BrokenContent{"Textures/ball_decal_map.dds", "corrupt", ballTexture},
-                    BrokenContent{"Textures/floor_decal_map.dds", "missing", floorTexture},
-                    BrokenContent{"Textures/floor_decal_map.dds", "empty", floorTexture},
-                    BrokenContent{"Textures/floor_decal_map.dds", "truncated", floorTexture},
-                    BrokenContent{"Textures/floor_decal_map.dds", "corrupt", floorTexture},
-                    BrokenContent{"Shaders/blinn_phong.fx", "missing", shader},
-                    BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", ""},
-                    BrokenContent{"Shaders/blinn_phong.fx", "technique_renamed", shader},
-                    BrokenContent{"Shaders/blinn_phong.fx", "pass_removed", shader}),
+    testing::Values(
+        BrokenContent{"Models/ball.x", "missing", ballMesh, missing},
+        BrokenContent{"Models/ball.x", "empty", ballMesh, notMesh},
+        BrokenContent{"Models/ball.x", "truncated", ballMesh, notMesh},
+        BrokenContent{"Models/ball.x", "corrupt", ballMesh, notMesh},
+        BrokenContent{"Models/ball.x", "compressed", ballMesh, notMesh},
+        BrokenContent{"Models/ball.x", "collapsed", ballMesh, used},
+        BrokenContent{"Textures/ball_decal_map.dds", "missing", ballTexture, missing},
+        BrokenContent{"Textures/ball_decal_map.dds", "empty", ballTexture, notTexture},
+        BrokenContent{"Textures/ball_decal_map.dds", "truncated", ballTexture, notTexture},
+        BrokenContent{"Textures/ball_decal_map.dds", "corrupt", ballTexture, notTexture},
+        BrokenContent{"Textures/floor_decal_map.dds", "missing", floorTexture, missing},
+        BrokenContent{"Textures/floor_decal_map.dds", "empty", floorTexture, notTexture},
+        BrokenContent{"Textures/floor_decal_map.dds", "truncated", floorTexture, notTexture},
+        BrokenContent{"Textures/floor_decal_map.dds", "corrupt", floorTexture, notTexture},
+        BrokenContent{"Shaders/blinn_phong.fx", "missing", shader, missing},
+        BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", "", notCompiled},
+        BrokenContent{"Shaders/blinn_phong.fx", "technique_renamed", shader, used},
+        BrokenContent{"Shaders/blinn_phong.fx", "pass_removed", shader, used}),
     [](const testing::TestParamInfo<BrokenContent>& info) {
       return fs::path(info.param.file).stem().string() + "_" +
              fs::path(info.param.file).extension().string().substr(1) + "_" + info.param.damage;

@@ -123,7 +123,9 @@ class Parser {
     std::string name = identifier("a parameter name");
     while (peek() == '.') {
       advance();
-      name += "." + identifier("a member name after '.'");
+      // Appended in two steps: GCC 12 takes '"." + std::string' for an overlapping copy at -O3.
+      name += '.';
+      name += identifier("a member name after '.'");
     }
     return name;
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace rollwisp::sdl_gl {
@@ -15,8 +16,8 @@ inline constexpr std::uintmax_t maxContentFileBytes = std::uintmax_t{256} << 20;
 inline constexpr std::uintmax_t maxEffectFileBytes = std::uintmax_t{1} << 20;
 
 // Empty when the file is not a regular file, is larger than maxBytes, or cannot be opened or read
-// whole.
+// whole; cause, when given, then says which in a few words ("No such file or directory").
 std::optional<std::vector<std::uint8_t>> readFileBytes(
-    const char* path, std::uintmax_t maxBytes = maxContentFileBytes);
+    const char* path, std::uintmax_t maxBytes = maxContentFileBytes, std::string* cause = nullptr);
 
 }  // namespace rollwisp::sdl_gl

@@ -13,6 +13,7 @@
 #include "gl_texture.hpp"
 #include "gl_vertex_buffer.hpp"
 #include "gl_vertex_layout.hpp"
+#include "unusable_content.hpp"
 #include "x_mesh_reader.hpp"
 
 namespace rollwisp::sdl_gl {
@@ -396,13 +397,17 @@ HResult GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::
 }
 
 HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Texture>& texture) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  std::string cause;
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      readFileBytes(path, maxContentFileBytes, &cause);
   if (!bytes) {
+    reportUnusableContent(path, cause);
     return failResult;
   }
   std::unique_ptr<GlTexture> created =
       createDdsTexture(*bytes, anisotropic_ ? maxAnisotropy_ : 1.0f);
   if (!created) {
+    reportUnusableContent(path, "not a .dds texture that this program and the OpenGL driver take");
     return failResult;
   }
   texture = std::move(created);
@@ -410,12 +415,16 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
 }
 
 HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  std::string cause;
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      readFileBytes(path, maxContentFileBytes, &cause);
   if (!bytes) {
+    reportUnusableContent(path, cause);
     return failResult;
   }
   std::optional<MeshData> data = readXMesh(*bytes);
   if (!data) {
+    reportUnusableContent(path, "not a .x mesh with triangles that this program reads");
     return failResult;
   }
   mesh = std::make_unique<GlMesh>(*this, std::move(*data));
@@ -426,18 +435,23 @@ HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
                                        std::unique_ptr<Effect>& effect,
                                        std::unique_ptr<MessageBuffer>& errors) {
   // A missing file comes back without messages, as there is nothing to compile.
-  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path, maxEffectFileBytes);
+  std::string cause;
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      readFileBytes(path, maxEffectFileBytes, &cause);
   if (!bytes) {
+    reportUnusableContent(path, cause);
     return failResult;
   }
   const std::string text(bytes->begin(), bytes->end());
   const EffectParseResult parsed = parseEffect(text, path);
   if (!parsed.effect) {
+    reportUnusableContent(path, "does not parse as an effect");
     errors = std::make_unique<GlMessageBuffer>(parsed.error);
     return failResult;
   }
   EffectBuildResult built = buildEffect(*parsed.effect, path);
   if (!built.effect) {
+    reportUnusableContent(path, "does not compile as an effect");
     errors = std::make_unique<GlMessageBuffer>(built.errors);
     return failResult;
   }
