@@ -1,14 +1,33 @@
-# Regenerates the content into OUTPUT with GENERATOR and fails unless every file has the same
-# bytes as its committed copy under COMMITTED.
-file(REMOVE_RECURSE ${OUTPUT})
-execute_process(COMMAND ${GENERATOR} ${OUTPUT} RESULT_VARIABLE result)
+# Regenerates the content into OUTPUT and the icons into ICON_OUTPUT with GENERATOR and fails
+# unless every file has the same bytes as its committed copy under COMMITTED and COMMITTED_ICONS.
+file(REMOVE_RECURSE ${OUTPUT} ${ICON_OUTPUT})
+execute_process(COMMAND ${GENERATOR} ${OUTPUT} ${ICON_OUTPUT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "content generator failed: ${result}")
 endif()
+set(pairs)
 foreach(file Models/ball.x Textures/ball_decal_map.dds Textures/floor_decal_map.dds)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT}/${file} ${COMMITTED}/${file}
+  list(APPEND pairs "${OUTPUT}/${file}|${COMMITTED}/${file}")
+endforeach()
+# Every icon made, and every icon committed: neither side may have one the other lacks.
+file(GLOB_RECURSE made RELATIVE ${ICON_OUTPUT} ${ICON_OUTPUT}/*)
+file(GLOB_RECURSE committed RELATIVE ${COMMITTED_ICONS} ${COMMITTED_ICONS}/*)
+if(NOT made)
+  message(FATAL_ERROR "the generator made no icons")
+endif()
+list(APPEND made ${committed})
+list(REMOVE_DUPLICATES made)
+foreach(file IN LISTS made)
+  list(APPEND pairs "${ICON_OUTPUT}/${file}|${COMMITTED_ICONS}/${file}")
+endforeach()
+foreach(pair IN LISTS pairs)
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 regenerated)
+  list(GET pair 1 kept)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${regenerated} ${kept}
                   RESULT_VARIABLE different)
   if(NOT different EQUAL 0)
-    message(FATAL_ERROR "${file} differs from the committed copy; run scripts/make-content.sh")
+    message(FATAL_ERROR "${kept} differs from what the generator makes (or only one of them exists); "
+                        "run scripts/make-content.sh")
   endif()
 endforeach()

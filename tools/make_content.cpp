@@ -1,5 +1,7 @@
-// Writes the ball mesh and the two colour maps into the content folder named on the command line:
-//   rollwisp_make_content <Content folder>
+// Writes the ball mesh and the two colour maps into the content folder, and the program's icon at
+// each of its sizes into the icon folder (as <size>x<size>/apps/rollwisp.png, the icon theme's
+// layout):
+//   rollwisp_make_content <Content folder> <icon folder>
 // The output depends on nothing but this code, so regenerating gives the same bytes.
 
 #include <cstdio>
@@ -8,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "ball_icon.hpp"
 #include "ball_mesh.hpp"
 #include "dds_writer.hpp"
 #include "patterns.hpp"
+#include "png_writer.hpp"
 #include "x_writer.hpp"
 
 namespace {
@@ -31,22 +35,33 @@ bool writeFile(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
-bool writeDds(const fs::path& path, const Image& image) {
-  const std::vector<std::uint8_t> bytes = encodeDds(image);
+bool writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   return writeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+bool writeIcons(const fs::path& folder) {
+  for (const std::uint32_t size : iconSizes) {
+    const std::string side = std::to_string(size);
+    if (!writeBytes(folder / (side + "x" + side) / "apps" / "rollwisp.png",
+                    encodePng(makeBallIcon(size)))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: rollwisp_make_content <Content folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: rollwisp_make_content <Content folder> <icon folder>\n");
     return 2;
   }
   const fs::path content = argv[1];
   const bool written =
       writeFile(content / "Models" / "ball.x", encodeX(makeBallMesh(ballRadius, 16, 16), "ball")) &&
-      writeDds(content / "Textures" / "ball_decal_map.dds", makeBallImage()) &&
-      writeDds(content / "Textures" / "floor_decal_map.dds", makeFloorImage());
+      writeBytes(content / "Textures" / "ball_decal_map.dds", encodeDds(makeBallImage())) &&
+      writeBytes(content / "Textures" / "floor_decal_map.dds", encodeDds(makeFloorImage())) &&
+      writeIcons(argv[2]);
   return written ? 0 : 1;
 }
