@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rollwisp needs: by default what building and running it take;
 # with --test also the tools of the test command (sanitizers, fuzzers, Windows cross build,
-# Wine, window managers, screenshots and text recognition).
+# Wine, window managers, screenshots and text recognition, making and checking the package).
 set -euo pipefail
 
 packages=(
@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xdotool
 )
 
 test_packages=(
@@ -26,6 +26,11 @@ test_packages=(
   clang-14 libclang-rt-14-dev llvm-14
   # Draws the README's plot of the camera's step response (scripts/make-lag-plot.sh).
   gnuplot-nox
+  # Screenshots of the Windows program under Wine, and decoding the package's icons.
+  imagemagick
+  # Making the Debian package (CPack's DEB generator asks file which installed files are
+  # programs) and checking it (scripts/test-package.sh).
+  file lintian desktop-file-utils appstream man-db
 )
 
 case "${1:-}" in

@@ -8,10 +8,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF
-cmake --build build -j "$(nproc)" --target rollwisp
+cmake --build build -j "$(nproc)" --target rollwisp rollwisp_window_shot
 program=build/src/platform/sdl_gl/rollwisp
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   exec "$program"
 fi
 
@@ -43,7 +43,7 @@ screenshot() {
   shot=$((shot + 1))
   local file
   file="screenshots/$(printf '%02d' "$shot")_$1.png"
-  import -window "$window" "$file"
+  build/tools/rollwisp_window_shot "$window" "$file"
   echo "Saved $(pwd)/$file"
 }
 # Keys are held long enough for a frame rendered in software to see them.

@@ -24,7 +24,7 @@ start_virtual_display() {
   export DISPLAY=":${number}"
   local i
   for i in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   echo "Xvfb on ${DISPLAY} does not answer" >&2

@@ -57,6 +57,9 @@ class ProgramTest : public testing::Test {
   void expectExitOnEscape();
 
   XDisplay x;
+  // What start() runs, and in which folder: the program built here, from the source tree's root.
+  std::string executable = ROLLWISP_EXECUTABLE;
+  std::string workingDirectory = ROLLWISP_SOURCE_DIR;
   std::unique_ptr<ProgramRun> run;
   Window window = 0;
 };
