@@ -64,7 +64,9 @@ done
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
   command=/usr/games/rollwisp
-  [ "$(command -v rollwisp)" = "$command" ] || fail "rollwisp is not $command on the PATH"
+  # A user's PATH on Debian (login.defs); root's leaves out the games.
+  found=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v rollwisp || true)
+  [ "$found" = "$command" ] || fail "rollwisp on a user's PATH is '$found', not $command"
   check_manual man --warnings 6 rollwisp
   [ -f /usr/share/applications/rollwisp.desktop ] || fail "no desktop entry installed"
   [ -f /usr/share/icons/hicolor/48x48/apps/rollwisp.png ] || fail "no icon installed"
