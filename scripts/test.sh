@@ -11,7 +11,8 @@ root=$(pwd)
 scripts/install-deps.sh --test
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON
+# Tests on by name: scripts/run.sh builds in the same folder without them.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
 cmake --build build -j "$jobs"
 
 # Every formatted source stays formatted.
