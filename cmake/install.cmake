@@ -47,29 +47,9 @@ install(DIRECTORY packaging/icons/ DESTINATION share/icons/hicolor)
 install(FILES ${staged}/org.example.rollwisp.metainfo.xml DESTINATION share/metainfo)
 install(FILES LICENSE DESTINATION share/doc/rollwisp RENAME copyright)
 
-# At install time: the files that name the prefix, and the compressed manual page and changelog.
-install(CODE "
-  set(ROLLWISP_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${ROLLWISP_INSTALL_PROGRAM_DIR}/rollwisp\")
-  set(ROLLWISP_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${ROLLWISP_INSTALL_LAUNCHER_DIR}/rollwisp\")
-  set(ROLLWISP_DATA \"\${CMAKE_INSTALL_PREFIX}/${ROLLWISP_INSTALL_DATA_DIR}\")
-  set(PROJECT_VERSION ${PROJECT_VERSION})
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/rollwisp.desktop.in
-                 ${staged}/install/rollwisp.desktop @ONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/rollwisp.6.in ${staged}/install/rollwisp.6 @ONLY)
-  foreach(page rollwisp.6 changelog)
-    if(page STREQUAL changelog)
-      set(source ${PROJECT_SOURCE_DIR}/packaging/changelog)
-    else()
-      set(source ${staged}/install/\${page})
-    endif()
-    # -n leaves out the name and time, so the same text gives the same bytes.
-    execute_process(COMMAND gzip -9 -n -c \${source} OUTPUT_FILE ${staged}/install/\${page}.gz
-                    RESULT_VARIABLE zipped)
-    if(NOT zipped EQUAL 0)
-      message(FATAL_ERROR \"gzip could not compress \${source}\")
-    endif()
-  endforeach()
-")
+# At install time, for its prefix: the desktop entry and the manual page, then compressed.
+configure_file(cmake/install_prefixed_files.cmake.in ${staged}/install_prefixed_files.cmake @ONLY)
+install(SCRIPT ${staged}/install_prefixed_files.cmake)
 install(FILES ${staged}/install/rollwisp.desktop DESTINATION share/applications)
 install(FILES ${staged}/install/rollwisp.6.gz DESTINATION share/man/man6)
 install(FILES ${staged}/install/changelog.gz DESTINATION share/doc/rollwisp)
