@@ -19,7 +19,8 @@ fail() {
   exit 1
 }
 
-deb=$(scripts/make-deb.sh -DROLLWISP_WERROR=ON | tail -n 1)
+scripts/make-deb.sh -DROLLWISP_WERROR=ON
+deb=$(ls "$root_dir"/build-deb/rollwisp_*.deb)
 echo "test-package: $deb, $(stat -c %s "$deb") bytes"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
