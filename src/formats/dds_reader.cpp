@@ -1,9 +1,9 @@
-#include "dds_reader.hpp"
+#include "formats/dds_reader.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::optional<DdsImage> readDds(std::span<const std::uint8_t> data) {
   return image;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

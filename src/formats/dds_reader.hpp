@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 enum class DdsFormat { dxt1, dxt3, dxt5, bgra8, bgrx8, rgba8, rgbx8 };
 
@@ -31,4 +31,4 @@ bool isCompressed(DdsFormat format);
 // Empty for anything that is not a complete, supported .dds file.
 std::optional<DdsImage> readDds(std::span<const std::uint8_t> data);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

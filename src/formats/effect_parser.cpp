@@ -1,11 +1,11 @@
-#include "effect_parser.hpp"
+#include "formats/effect_parser.hpp"
 
 #include <cctype>
 #include <cstddef>
 #include <string>
 #include <utility>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 namespace {
 
@@ -304,4 +304,4 @@ EffectParseResult parseEffect(std::string_view text, std::string_view fileName) 
   return result;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,5 +1,5 @@
 #pragma once
-// Parses this backend's effect format: GLSL blocks with named techniques and passes.
+// Parses the OpenGL effect format: GLSL blocks with named techniques and passes.
 //
 //   shared { GLSL common to every stage: uniforms, structs, functions }
 //   vertex Name { GLSL vertex stage with its main }
@@ -15,9 +15,10 @@
 // A pass with a switch is built twice, once with NAME #defined in every stage, and draws with
 // that build while the switch parameter (a float) is above 0: code that a draw cannot need is
 // left out rather than skipped, which costs a software rasterizer nothing.
-// Vertex inputs use the locations of gl_vertex_layout.hpp. The states default to depth test
-// less-equal with writes, culling of counter-clockwise faces and no blending. Comments are // and
-// /* */. Line numbers of every block are kept so compiler messages can point into the file.
+// Vertex inputs use the locations of the OpenGL device's gl_vertex_layout.hpp. The states
+// default to depth test less-equal with writes, culling of counter-clockwise faces and no
+// blending. Comments are // and /* */. Line numbers of every block are kept so compiler messages
+// can point into the file.
 
 #include <cstddef>
 #include <optional>
@@ -25,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 struct ShaderBlock {
   std::string name;
@@ -75,4 +76,4 @@ struct EffectParseResult {
 
 EffectParseResult parseEffect(std::string_view text, std::string_view fileName);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,9 +1,9 @@
-#include "file_bytes.hpp"
+#include "formats/file_bytes.hpp"
 
 #include <filesystem>
 #include <fstream>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path, std::uintmax_t maxBytes) {
   if (path == nullptr) {
@@ -31,4 +31,4 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path, std::ui
   return bytes;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 // Larger files are refused before anything is read: no content of this program comes near it
 // (the largest compressed texture the reader takes, 16384 square with its chain, is 171 MiB).
@@ -19,4 +19,4 @@ inline constexpr std::uintmax_t maxEffectFileBytes = std::uintmax_t{1} << 20;
 std::optional<std::vector<std::uint8_t>> readFileBytes(
     const char* path, std::uintmax_t maxBytes = maxContentFileBytes);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,6 +1,6 @@
-#include "windows_1252.hpp"
+#include "formats/windows_1252.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 namespace {
 
@@ -24,4 +24,4 @@ char32_t unicodeOfWindows1252(std::uint8_t byte) {
   return byte;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

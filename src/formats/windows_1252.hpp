@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 // The Unicode code point of a byte, or 0 for a control code and the five unassigned bytes.
 char32_t unicodeOfWindows1252(std::uint8_t byte);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,10 +1,10 @@
-#include "x_file_parser.hpp"
+#include "formats/x_file_parser.hpp"
 
 #include <string_view>
 
-#include "x_tokenizer.hpp"
+#include "formats/x_tokenizer.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 namespace {
 
@@ -326,4 +326,4 @@ std::optional<XFile> parseXFile(std::span<const std::uint8_t> data) {
   return file;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

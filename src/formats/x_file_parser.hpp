@@ -18,7 +18,7 @@
 
 #include "base/math.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 // Positions in the whole file, and normals likewise; also the most vertices a loaded mesh may have.
 inline constexpr std::size_t maxXVertices = std::size_t{1} << 20;
@@ -66,4 +66,4 @@ struct XFile {
 // Empty for anything but a complete, uncompressed .x file within the limits above.
 std::optional<XFile> parseXFile(std::span<const std::uint8_t> data);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,9 +1,9 @@
-#include "x_mesh_assembly.hpp"
+#include "formats/x_mesh_assembly.hpp"
 
 #include <limits>
 #include <unordered_map>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::optional<MeshData> assembleXMesh(const XFile& file) {
   return assembler.result();
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "x_file_parser.hpp"
-#include "x_mesh_reader.hpp"
+#include "formats/mesh_data.hpp"
+#include "formats/x_file_parser.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 // Triangle corners of the merged mesh.
 inline constexpr std::size_t maxMeshIndices = std::size_t{1} << 23;
@@ -18,4 +18,4 @@ inline constexpr std::size_t maxMeshIndices = std::size_t{1} << 23;
 // corners (frames that refer to meshes can multiply them).
 std::optional<MeshData> assembleXMesh(const XFile& file);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,9 +1,9 @@
-#include "x_mesh_reader.hpp"
+#include "formats/x_mesh_reader.hpp"
 
-#include "x_file_parser.hpp"
-#include "x_mesh_assembly.hpp"
+#include "formats/x_file_parser.hpp"
+#include "formats/x_mesh_assembly.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data) {
   const std::optional<XFile> file = parseXFile(data);
@@ -17,4 +17,4 @@ std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data) {
   return mesh;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

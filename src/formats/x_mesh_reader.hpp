@@ -6,26 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
-namespace rollwisp::sdl_gl {
+#include "formats/mesh_data.hpp"
 
-// Position, normal, texture coordinate: 8 floats, 32 bytes. A mesh without normals or texture
-// coordinates has zeros there.
-struct MeshVertex {
-  float position[3];
-  float normal[3];
-  float texCoord[2];
-};
-static_assert(sizeof(MeshVertex) == 32);
-
-struct MeshData {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint32_t> indices;
-};
+namespace rollwisp {
 
 // Empty for anything that is not a complete, uncompressed .x file within the reader's limits,
 // and for a file that holds no triangles.
 std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,9 +1,9 @@
-#include "x_tokenizer.hpp"
+#include "formats/x_tokenizer.hpp"
 
 #include <charconv>
 #include <cstring>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 namespace {
 
@@ -329,4 +329,4 @@ XToken XTokenizer::readBinary() {
   }
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 
 enum class XFormat { text, binary };
 
@@ -76,4 +76,4 @@ class XTokenizer {
   std::size_t peekedFrom_ = 0;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

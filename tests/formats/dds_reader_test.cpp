@@ -1,4 +1,4 @@
-#include "sdl_gl/dds_reader.hpp"
+#include "formats/dds_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sdl_gl/file_bytes.hpp"
+#include "formats/file_bytes.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 namespace {
 
 void putU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
@@ -131,4 +131,4 @@ TEST(DdsReader, ReadsTheShippedTextures) {
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

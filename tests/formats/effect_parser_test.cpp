@@ -1,10 +1,10 @@
-#include "sdl_gl/effect_parser.hpp"
+#include "formats/effect_parser.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 namespace {
 
 constexpr const char* twoTechniques = R"(// header
@@ -91,4 +91,4 @@ TEST(EffectParser, ReportsTheLineOfEachMistake) {
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -1,11 +1,11 @@
 // The Windows-1252 code page of the font: ASCII and Latin-1 as they are, the marks at 0x80-0x9F
 // by their Unicode code points, nothing for controls and the five unassigned bytes.
 
-#include "sdl_gl/windows_1252.hpp"
+#include "formats/windows_1252.hpp"
 
 #include <gtest/gtest.h>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 namespace {
 
 TEST(Windows1252Test, BytesMapToTheirCharacters) {
@@ -25,4 +25,4 @@ TEST(Windows1252Test, BytesMapToTheirCharacters) {
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

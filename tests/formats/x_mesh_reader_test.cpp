@@ -1,4 +1,4 @@
-#include "sdl_gl/x_mesh_reader.hpp"
+#include "formats/x_mesh_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ball_mesh.hpp"
-#include "sdl_gl/file_bytes.hpp"
-#include "sdl_gl/x_file_parser.hpp"
-#include "sdl_gl/x_mesh_assembly.hpp"
+#include "formats/file_bytes.hpp"
+#include "formats/x_file_parser.hpp"
+#include "formats/x_mesh_assembly.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp {
 namespace {
 
 // Two faces that share an edge; the second vertex of the file is the third corner of face 0, so a
@@ -468,4 +468,4 @@ TEST(XMeshReaderTest, BrokenFilesFailCleanly) {
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "windows_1252.hpp"
+#include "formats/windows_1252.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -186,4 +186,4 @@ std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_
   return result;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 struct GlyphInfo {
   // Placement of the glyph's image in the atlas, in pixels.
@@ -42,4 +42,4 @@ struct FontAtlas {
 std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_t height,
                                         std::uint32_t weight, bool italic);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -4,8 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "effect_parser.hpp"
-#include "file_bytes.hpp"
+#include "formats/effect_parser.hpp"
+#include "formats/file_bytes.hpp"
+#include "formats/x_mesh_reader.hpp"
 #include "gl_effect.hpp"
 #include "gl_font.hpp"
 #include "gl_mesh.hpp"
@@ -13,9 +14,8 @@
 #include "gl_texture.hpp"
 #include "gl_vertex_buffer.hpp"
 #include "gl_vertex_layout.hpp"
-#include "x_mesh_reader.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -101,17 +101,24 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
 
 }  // namespace
 
-std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, SDL_GLContext context,
+std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
                                            const PresentParameters& parameters) {
-  std::unique_ptr<GlDevice> device(new GlDevice(window, context, parameters));
+  if (!window->makeCurrent()) {
+    return nullptr;
+  }
+  window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
+  std::unique_ptr<GlDevice> device(new GlDevice(std::move(window), parameters));
   if (!device->buildTargets(parameters)) {
     return nullptr;
   }
   return device;
 }
 
-GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters)
-    : window_(window), context_(context), built_(parameters), requested_(parameters) {
+GlDevice::GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters)
+    : window_(std::move(window)),
+      built_(parameters),
+      requested_(parameters),
+      frame_(*window_, targets_) {
   // The projection maps depth to 0..1 with y up, as in Direct3D; GL 4.5 or the extension lets the
   // clip volume match. Without it depth still orders correctly, only with less precision.
   if (hasExtension("GL_ARB_clip_control")) {
@@ -130,24 +137,17 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &userVertices_);
   glDeleteVertexArrays(1, &streamArray_);
   targets_.release();
-  SDL_GL_MakeCurrent(window_, nullptr);
-  SDL_GL_DeleteContext(context_);
+  // The context goes last, after everything made in it.
+  window_.reset();
 }
 
 bool GlDevice::minimised() const {
-  const auto [width, height] = drawableSize();
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0 || width <= 0 || height <= 0;
-}
-
-std::pair<std::int32_t, std::int32_t> GlDevice::drawableSize() const {
-  int width = 0;
-  int height = 0;
-  SDL_GL_GetDrawableSize(window_, &width, &height);
-  return {width, height};
+  const auto [width, height] = window_->drawableSize();
+  return width <= 0 || height <= 0;
 }
 
 bool GlDevice::buildTargets(const PresentParameters& parameters) {
-  auto [width, height] = drawableSize();
+  auto [width, height] = window_->drawableSize();
   // A windowed back buffer of size 0 follows the window; full screen takes the given size.
   if (!parameters.windowed || parameters.backBufferWidth != 0) {
     width = static_cast<std::int32_t>(parameters.backBufferWidth);
@@ -159,10 +159,6 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
   stencilUndefined_ = (parameters.flags & presentFlagDiscardDepthStencil) != 0;
   return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType),
                           windowColorFormat());
-}
-
-bool GlDevice::drawable() const {
-  return targets_.valid() && !minimised();
 }
 
 HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {
@@ -183,7 +179,7 @@ HResult GlDevice::testCooperativeLevel() {
   if (!targets_.valid() || !samePresentation(requested_, built_)) {
     return deviceNotReset;
   }
-  const auto [width, height] = drawableSize();
+  const auto [width, height] = window_->drawableSize();
   const bool followsWindow =
       built_.windowed && (built_.backBufferWidth == 0 || built_.backBufferHeight == 0);
   if (followsWindow && (width != targets_.width() || height != targets_.height())) {
@@ -204,7 +200,7 @@ HResult GlDevice::reset(PresentParameters& parameters) {
     return deviceLost;
   }
   built_ = parameters;
-  SDL_GL_SetSwapInterval(parameters.presentationInterval == presentIntervalImmediate ? 0 : 1);
+  window_->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
   return okResult;
 }
 
@@ -213,7 +209,7 @@ HResult GlDevice::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_
   if (rectCount > 0 && rects == nullptr) {
     return invalidCall;
   }
-  if (!drawable()) {
+  if (!frame_.drawable()) {
     return okResult;
   }
   targets_.bindForDrawing();
@@ -267,7 +263,7 @@ HResult GlDevice::beginScene() {
     return invalidCall;
   }
   inScene_ = true;
-  if (drawable()) {
+  if (frame_.drawable()) {
     targets_.bindForDrawing();
   }
   return okResult;
@@ -282,13 +278,13 @@ HResult GlDevice::endScene() {
 }
 
 HResult GlDevice::present() {
-  if (!drawable()) {
+  if (!frame_.drawable()) {
     return deviceLost;
   }
-  const auto [width, height] = drawableSize();
+  const auto [width, height] = window_->drawableSize();
   targets_.resolveToWindow(width, height);
   stencilUndefined_ = (built_.flags & presentFlagDiscardDepthStencil) != 0;
-  SDL_GL_SwapWindow(window_);
+  window_->swap();
   return okResult;
 }
 
@@ -341,7 +337,7 @@ HResult GlDevice::drawPrimitive(std::uint32_t primitiveType, std::uint32_t start
       streamOffset_ + (lastVertex - 1) * streamStride_ + bytes > stream_->size()) {
     return invalidCall;
   }
-  if (!drawable()) {
+  if (!frame_.drawable()) {
     return okResult;
   }
   glBindVertexArray(streamArray_);
@@ -365,7 +361,7 @@ HResult GlDevice::drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t pri
   stream_ = nullptr;
   streamOffset_ = 0;
   streamStride_ = 0;
-  if (!drawable()) {
+  if (!frame_.drawable()) {
     return okResult;
   }
   glBindVertexArray(streamArray_);
@@ -418,7 +414,7 @@ HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr
   if (!data) {
     return failResult;
   }
-  mesh = std::make_unique<GlMesh>(*this, std::move(*data));
+  mesh = std::make_unique<GlMesh>(frame_, std::move(*data));
   return okResult;
 }
 
@@ -449,7 +445,7 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
                              std::uint32_t, bool italic, std::uint32_t, std::uint32_t,
                              std::uint32_t, std::uint32_t, const char* faceName,
                              std::unique_ptr<Font>& font) {
-  std::unique_ptr<GlFont> created = createGlFont(*this, height, weight, italic, faceName);
+  std::unique_ptr<GlFont> created = createGlFont(frame_, height, weight, italic, faceName);
   if (!created) {
     return failResult;
   }
@@ -457,4 +453,4 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
   return okResult;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

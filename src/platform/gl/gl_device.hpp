@@ -2,25 +2,26 @@
 // The rendering device: one OpenGL 3.3 core context on the device window, drawing into an
 // offscreen multisampled back buffer that present shows in the window.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
+#include "gl_frame_target.hpp"
 #include "gl_render_targets.hpp"
+#include "gl_window.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlVertexDeclaration;
 class GlVertexBuffer;
 
 class GlDevice final : public GraphicsDevice {
  public:
-  // Takes the context, current on window; fails (null) when the back buffer cannot be built.
-  static std::unique_ptr<GlDevice> create(SDL_Window* window, SDL_GLContext context,
+  // Takes the window's context and makes it current; fails (null) when it cannot be made current
+  // or the back buffer cannot be built.
+  static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
                                           const PresentParameters& parameters);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
@@ -60,24 +61,19 @@ class GlDevice final : public GraphicsDevice {
                      std::uint32_t pitchAndFamily, const char* faceName,
                      std::unique_ptr<Font>& font) override;
 
-  // True while drawing reaches the back buffer: the window has a drawable and the buffers exist.
-  bool drawable() const;
-  std::pair<std::int32_t, std::int32_t> backBufferSize() const {
-    return {targets_.width(), targets_.height()};
-  }
+  const GlFrameTarget& frameTarget() const { return frame_; }
   const GlRenderTargets& renderTargets() const { return targets_; }
 
  private:
-  GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParameters& parameters);
+  GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters);
   bool minimised() const;
-  std::pair<std::int32_t, std::int32_t> drawableSize() const;
   bool buildTargets(const PresentParameters& parameters);
 
-  SDL_Window* window_;
-  SDL_GLContext context_;
+  std::unique_ptr<GlWindow> window_;
   PresentParameters built_;
   PresentParameters requested_;
   GlRenderTargets targets_;
+  GlFrameTarget frame_;
   float maxAnisotropy_ = 1.0f;
   bool anisotropic_ = false;
   bool inScene_ = false;
@@ -92,4 +88,4 @@ class GlDevice final : public GraphicsDevice {
   std::uint32_t streamStride_ = 0;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -7,7 +7,7 @@
 #include "gl_program.hpp"
 #include "gl_texture.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -404,4 +404,4 @@ EffectBuildResult buildEffect(const EffectSource& source, const std::string& fil
   return result;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "effect_parser.hpp"
+#include "formats/effect_parser.hpp"
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlEffect final : public Effect {
  public:
@@ -97,4 +97,4 @@ struct EffectBuildResult {
 // those of the effect file. A switch parameter must be a uniform of the pass.
 EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -3,7 +3,7 @@
 
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 // GL keeps at most one flag per kind of error, so a few reads empty them; a context that keeps
 // reporting errors (a lost one answers every read with an error) is not waited out. False when
@@ -18,4 +18,4 @@ inline bool clearGlErrors() {
   return false;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

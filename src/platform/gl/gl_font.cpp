@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gl_device.hpp"
 #include "gl_program.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -61,8 +60,8 @@ void addGlyph(std::vector<GlFont::TextVertex>& vertices, const GlyphInfo& glyph,
 
 }  // namespace
 
-GlFont::GlFont(GlDevice& device, FontAtlas atlas, GLuint program)
-    : device_(device), atlas_(std::move(atlas)), program_(program) {
+GlFont::GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program)
+    : frame_(frame), atlas_(std::move(atlas)), program_(program) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -129,7 +128,7 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
     penX += glyph.advance;
   }
   const std::int32_t drawnHeight = lineTop + atlas_.lineHeight - rect.top;
-  if (!device_.drawable() || vertices_.empty()) {
+  if (!frame_.drawable() || vertices_.empty()) {
     return drawnHeight;
   }
 
@@ -143,7 +142,7 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
   glUseProgram(program_);
-  const auto [width, height] = device_.backBufferSize();
+  const auto [width, height] = frame_.size();
   glUniform2f(viewportLocation_, static_cast<float>(width), static_cast<float>(height));
   glUniform4f(colorLocation_, static_cast<float>((color >> 16) & 0xFF) / 255.0f,
               static_cast<float>((color >> 8) & 0xFF) / 255.0f,
@@ -174,8 +173,8 @@ HResult GlFont::onResetDevice() {
   return okResult;
 }
 
-std::unique_ptr<GlFont> createGlFont(GlDevice& device, std::int32_t height, std::uint32_t weight,
-                                     bool italic, const char* faceName) {
+std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, std::int32_t height,
+                                     std::uint32_t weight, bool italic, const char* faceName) {
   if (faceName == nullptr) {
     return nullptr;
   }
@@ -187,7 +186,7 @@ std::unique_ptr<GlFont> createGlFont(GlDevice& device, std::int32_t height, std:
   if (program.program == 0) {
     return nullptr;
   }
-  return std::make_unique<GlFont>(device, std::move(*atlas), program.program);
+  return std::make_unique<GlFont>(frame, std::move(*atlas), program.program);
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

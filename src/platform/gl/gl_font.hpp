@@ -9,10 +9,9 @@
 #include "font_atlas.hpp"
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
+#include "gl_frame_target.hpp"
 
-namespace rollwisp::sdl_gl {
-
-class GlDevice;
+namespace rollwisp::gl {
 
 class GlFont final : public Font {
  public:
@@ -20,7 +19,7 @@ class GlFont final : public Font {
     float x, y, u, v;
   };
 
-  GlFont(GlDevice& device, FontAtlas atlas, GLuint program);
+  GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program);
   ~GlFont() override;
   GlFont(const GlFont&) = delete;
   GlFont& operator=(const GlFont&) = delete;
@@ -33,7 +32,7 @@ class GlFont final : public Font {
   HResult onResetDevice() override;
 
  private:
-  GlDevice& device_;
+  const GlFrameTarget& frame_;
   FontAtlas atlas_;
   GLuint program_;
   GLuint texture_ = 0;
@@ -47,7 +46,7 @@ class GlFont final : public Font {
 };
 
 // Null when no face matches or the text program cannot be built.
-std::unique_ptr<GlFont> createGlFont(GlDevice& device, std::int32_t height, std::uint32_t weight,
-                                     bool italic, const char* faceName);
+std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, std::int32_t height,
+                                     std::uint32_t weight, bool italic, const char* faceName);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -6,15 +6,9 @@
 #include "gl_device.hpp"
 #include "gl_render_targets.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
-
-void requestCoreContext() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-}
 
 std::vector<std::int32_t> samplesFor(GLenum format) {
   GLint count = 0;
@@ -28,22 +22,10 @@ std::vector<std::int32_t> samplesFor(GLenum format) {
 
 }  // namespace
 
-GlGraphicsSystem::GlGraphicsSystem() : videoReady_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-
-GlGraphicsSystem::~GlGraphicsSystem() {
-  if (videoReady_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-}
-
 HResult GlGraphicsSystem::getAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) {
-  SDL_DisplayMode desktop{};
-  if (adapter != defaultAdapter || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+  if (adapter != defaultAdapter || !display_->desktopMode(mode)) {
     return invalidCall;
   }
-  mode.width = static_cast<std::uint32_t>(desktop.w);
-  mode.height = static_cast<std::uint32_t>(desktop.h);
-  mode.refreshRate = static_cast<std::uint32_t>(desktop.refresh_rate);
   mode.format = Format::x8r8g8b8;
   return okResult;
 }
@@ -56,19 +38,11 @@ const std::optional<GlGraphicsSystem::SampleCounts>& GlGraphicsSystem::sampleCou
     return sampleCounts_;
   }
   queried_ = true;
-  requestCoreContext();
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (window == nullptr) {
-    return sampleCounts_;
-  }
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (context != nullptr) {
+  const std::unique_ptr<GlWindow> probe = display_->createProbeContext();
+  if (probe != nullptr && probe->makeCurrent()) {
     // The same format as the device's back buffer, which follows the window's.
     sampleCounts_ = SampleCounts{samplesFor(windowColorFormat()), samplesFor(GL_DEPTH24_STENCIL8)};
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(context);
   }
-  SDL_DestroyWindow(window);
   return sampleCounts_;
 }
 
@@ -119,24 +93,17 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
   if (adapter != defaultAdapter || type != DeviceType::hal || handle == nullptr) {
     return invalidCall;
   }
-  auto* window = reinterpret_cast<SDL_Window*>(handle);
-  requestCoreContext();
-  SDL_GLContext context = SDL_GL_CreateContext(window);
+  std::unique_ptr<GlWindow> context = display_->createContext(handle);
   if (context == nullptr) {
     return notAvailable;
   }
-  if (SDL_GL_MakeCurrent(window, context) != 0) {
-    SDL_GL_DeleteContext(context);
-    return notAvailable;
-  }
-  SDL_GL_SetSwapInterval(parameters.presentationInterval == presentIntervalImmediate ? 0 : 1);
-  std::unique_ptr<GlDevice> created = GlDevice::create(window, context, parameters);
+  std::unique_ptr<GlDevice> created = GlDevice::create(std::move(context), parameters);
   if (!created) {
-    // The device owned the context and released it.
+    // The context went with the device that could not be made.
     return notAvailable;
   }
   device = std::move(created);
   return okResult;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

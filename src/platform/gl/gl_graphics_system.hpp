@@ -1,26 +1,21 @@
 #pragma once
 // The graphics system: the desktop's display mode, the multisample counts that the driver
-// supports, and creation of the one device.
-
-#include <SDL.h>
+// supports, and creation of the one device, on the contexts that the window system's display
+// makes.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "gfx/graphics.hpp"
+#include "gl_display.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlGraphicsSystem final : public GraphicsSystem {
  public:
-  // Holds a reference on SDL's video subsystem for as long as it lives.
-  GlGraphicsSystem();
-  ~GlGraphicsSystem() override;
-  GlGraphicsSystem(const GlGraphicsSystem&) = delete;
-  GlGraphicsSystem& operator=(const GlGraphicsSystem&) = delete;
-
-  bool videoReady() const { return videoReady_; }
+  explicit GlGraphicsSystem(std::unique_ptr<GlDisplay> display) : display_(std::move(display)) {}
 
   HResult getAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override;
   HResult checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
@@ -37,9 +32,9 @@ class GlGraphicsSystem final : public GraphicsSystem {
   };
   const std::optional<SampleCounts>& sampleCounts();
 
+  std::unique_ptr<GlDisplay> display_;
   std::optional<SampleCounts> sampleCounts_;
   bool queried_ = false;
-  bool videoReady_ = false;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

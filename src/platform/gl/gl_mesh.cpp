@@ -2,10 +2,9 @@
 
 #include <cstddef>
 
-#include "gl_device.hpp"
 #include "gl_vertex_layout.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -17,7 +16,7 @@ const VertexElement meshElements[] = {
 
 }  // namespace
 
-GlMesh::GlMesh(GlDevice& device, MeshData data) : device_(device), data_(std::move(data)) {
+GlMesh::GlMesh(const GlFrameTarget& frame, MeshData data) : frame_(frame), data_(std::move(data)) {
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -76,7 +75,7 @@ HResult GlMesh::drawSubset(std::uint32_t subset) {
   if (subset != 0) {
     return invalidCall;
   }
-  if (!device_.drawable()) {
+  if (!frame_.drawable()) {
     return okResult;
   }
   glBindVertexArray(vertexArray_);
@@ -86,4 +85,4 @@ HResult GlMesh::drawSubset(std::uint32_t subset) {
   return okResult;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -5,17 +5,16 @@
 
 #include <cstdint>
 
+#include "formats/mesh_data.hpp"
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
-#include "x_mesh_reader.hpp"
+#include "gl_frame_target.hpp"
 
-namespace rollwisp::sdl_gl {
-
-class GlDevice;
+namespace rollwisp::gl {
 
 class GlMesh final : public Mesh {
  public:
-  GlMesh(GlDevice& device, MeshData data);
+  GlMesh(const GlFrameTarget& frame, MeshData data);
   ~GlMesh() override;
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
@@ -28,7 +27,7 @@ class GlMesh final : public Mesh {
   HResult drawSubset(std::uint32_t subset) override;
 
  private:
-  GlDevice& device_;
+  const GlFrameTarget& frame_;
   MeshData data_;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
@@ -36,4 +35,4 @@ class GlMesh final : public Mesh {
   bool locked_ = false;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

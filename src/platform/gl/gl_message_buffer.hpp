@@ -5,7 +5,7 @@
 
 #include "gfx/graphics.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlMessageBuffer final : public MessageBuffer {
  public:
@@ -18,4 +18,4 @@ class GlMessageBuffer final : public MessageBuffer {
   std::string text_;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -65,4 +65,4 @@ ProgramResult buildProgram(const std::string& vertexSource, const std::string& f
   return result;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -5,7 +5,7 @@
 
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 struct ProgramResult {
   // 0 on failure.
@@ -16,4 +16,4 @@ struct ProgramResult {
 // Each source is complete, #version line included.
 ProgramResult buildProgram(const std::string& vertexSource, const std::string& fragmentSource);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

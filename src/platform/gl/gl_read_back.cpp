@@ -5,7 +5,7 @@
 #include "gl_api.hpp"
 #include "gl_device.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 ReadBackImage readBackPresented(GraphicsDevice& device) {
   ReadBackImage image;
@@ -47,4 +47,4 @@ ReadBackImage readBackPresented(GraphicsDevice& device) {
   return image;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -6,7 +6,7 @@
 
 #include "gfx/graphics.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 struct ReadBackImage {
   std::int32_t width = 0;
@@ -18,4 +18,4 @@ struct ReadBackImage {
 // Empty (0 x 0) when the device is not this backend's or has no back buffer.
 ReadBackImage readBackPresented(GraphicsDevice& device);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

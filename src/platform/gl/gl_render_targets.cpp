@@ -2,7 +2,7 @@
 
 #include "gl_errors.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -137,4 +137,4 @@ void GlRenderTargets::resolveInTwoSteps(std::int32_t drawableWidth, std::int32_t
                     scaled ? GL_LINEAR : GL_NEAREST);
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -8,7 +8,7 @@
 
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 // The colour format whose samples resolve straight into the window's framebuffer: the current
 // context's default framebuffer, with or without alpha.
@@ -55,4 +55,4 @@ class GlRenderTargets {
   bool directChecked_ = false;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "dds_reader.hpp"
+#include "formats/dds_reader.hpp"
 #include "gl_errors.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -208,4 +208,4 @@ std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
   return std::make_unique<GlTexture>(name, top.width, top.height, levelCount);
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -10,7 +10,7 @@
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlTexture final : public Texture {
  public:
@@ -56,4 +56,4 @@ std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t
 std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
                                             float maxAnisotropy);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

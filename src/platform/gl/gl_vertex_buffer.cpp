@@ -1,6 +1,6 @@
 #include "gl_vertex_buffer.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 GlVertexBuffer::GlVertexBuffer(std::uint32_t length) : bytes_(length, 0) {
   glGenBuffers(1, &name_);
@@ -32,4 +32,4 @@ HResult GlVertexBuffer::unlock() {
   return okResult;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

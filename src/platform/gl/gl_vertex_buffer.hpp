@@ -8,7 +8,7 @@
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlVertexBuffer final : public VertexBuffer {
  public:
@@ -29,4 +29,4 @@ class GlVertexBuffer final : public VertexBuffer {
   bool locked_ = false;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

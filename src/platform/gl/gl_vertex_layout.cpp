@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 namespace {
 
@@ -89,4 +89,4 @@ void bindVertexAttributes(const std::vector<VertexElement>& elements, std::uint3
   }
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

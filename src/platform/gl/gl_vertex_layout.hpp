@@ -8,7 +8,7 @@
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 inline constexpr GLuint positionLocation = 0;
 inline constexpr GLuint normalLocation = 1;
@@ -35,4 +35,4 @@ std::uint32_t vertexBytes(const std::vector<VertexElement>& elements);
 void bindVertexAttributes(const std::vector<VertexElement>& elements, std::uint32_t stride,
                           std::uint32_t baseOffset);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

@@ -44,10 +44,10 @@ int main(int, char**) {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int exitCode = 0;
   {
-    rollwisp::sdl_gl::SdlWindowSystem window;
-    rollwisp::sdl_gl::GlGraphicsPlatform graphics;
-    rollwisp::sdl_gl::SdlKeyboardSource keyboard(instance);
-    rollwisp::sdl_gl::SdlClock clock;
+    rollwisp::sdl::SdlWindowSystem window;
+    rollwisp::sdl::GlGraphicsPlatform graphics;
+    rollwisp::sdl::SdlKeyboardSource keyboard(instance);
+    rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{window, graphics, keyboard, clock};
     exitCode = rollwisp::winMain(platform, instance, rollwisp::showNormal);
   }

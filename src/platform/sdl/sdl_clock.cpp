@@ -1,8 +1,8 @@
-#include "sdl_gl/sdl_clock.hpp"
+#include "sdl_clock.hpp"
 
 #include <SDL.h>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 std::int64_t SdlClock::frequency() {
   return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
@@ -12,4 +12,4 @@ std::int64_t SdlClock::counter() {
   return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl

@@ -3,7 +3,7 @@
 
 #include "motion/clock.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 class SdlClock final : public Clock {
  public:
@@ -11,4 +11,4 @@ class SdlClock final : public Clock {
   std::int64_t counter() override;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl

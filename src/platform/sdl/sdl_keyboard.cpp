@@ -8,161 +8,171 @@
 
 #include "input/key_codes.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 namespace {
 
 // SDL scancodes and the DirectInput key codes of the same keys.
 constexpr std::pair<SDL_Scancode, KeyCode> keyTable[] = {
     {SDL_SCANCODE_ESCAPE, keyEscape},
-    {SDL_SCANCODE_1, 0x02},
-    {SDL_SCANCODE_2, 0x03},
-    {SDL_SCANCODE_3, 0x04},
-    {SDL_SCANCODE_4, 0x05},
-    {SDL_SCANCODE_5, 0x06},
-    {SDL_SCANCODE_6, 0x07},
-    {SDL_SCANCODE_7, 0x08},
-    {SDL_SCANCODE_8, 0x09},
-    {SDL_SCANCODE_9, 0x0A},
-    {SDL_SCANCODE_0, 0x0B},
+    {SDL_SCANCODE_1, key1},
+    {SDL_SCANCODE_2, key2},
+    {SDL_SCANCODE_3, key3},
+    {SDL_SCANCODE_4, key4},
+    {SDL_SCANCODE_5, key5},
+    {SDL_SCANCODE_6, key6},
+    {SDL_SCANCODE_7, key7},
+    {SDL_SCANCODE_8, key8},
+    {SDL_SCANCODE_9, key9},
+    {SDL_SCANCODE_0, key0},
     {SDL_SCANCODE_MINUS, keyMinus},
     {SDL_SCANCODE_EQUALS, keyEquals},
-    {SDL_SCANCODE_BACKSPACE, 0x0E},
-    {SDL_SCANCODE_TAB, 0x0F},
-    {SDL_SCANCODE_Q, 0x10},
+    {SDL_SCANCODE_BACKSPACE, keyBackspace},
+    {SDL_SCANCODE_TAB, keyTab},
+    {SDL_SCANCODE_Q, keyQ},
     {SDL_SCANCODE_W, keyW},
-    {SDL_SCANCODE_E, 0x12},
-    {SDL_SCANCODE_R, 0x13},
+    {SDL_SCANCODE_E, keyE},
+    {SDL_SCANCODE_R, keyR},
     {SDL_SCANCODE_T, keyT},
-    {SDL_SCANCODE_Y, 0x15},
-    {SDL_SCANCODE_U, 0x16},
-    {SDL_SCANCODE_I, 0x17},
-    {SDL_SCANCODE_O, 0x18},
-    {SDL_SCANCODE_P, 0x19},
-    {SDL_SCANCODE_LEFTBRACKET, 0x1A},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+    {SDL_SCANCODE_Y, keyY},
+    {SDL_SCANCODE_U, keyU},
+    {SDL_SCANCODE_I, keyI},
+    {SDL_SCANCODE_O, keyO},
+    {SDL_SCANCODE_P, keyP},
+    {SDL_SCANCODE_LEFTBRACKET, keyLeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, keyRightBracket},
     {SDL_SCANCODE_RETURN, keyReturn},
-    {SDL_SCANCODE_LCTRL, 0x1D},
+    {SDL_SCANCODE_LCTRL, keyLeftControl},
     {SDL_SCANCODE_A, keyA},
     {SDL_SCANCODE_S, keyS},
     {SDL_SCANCODE_D, keyD},
-    {SDL_SCANCODE_F, 0x21},
-    {SDL_SCANCODE_G, 0x22},
+    {SDL_SCANCODE_F, keyF},
+    {SDL_SCANCODE_G, keyG},
     {SDL_SCANCODE_H, keyH},
-    {SDL_SCANCODE_J, 0x24},
-    {SDL_SCANCODE_K, 0x25},
-    {SDL_SCANCODE_L, 0x26},
-    {SDL_SCANCODE_SEMICOLON, 0x27},
-    {SDL_SCANCODE_APOSTROPHE, 0x28},
-    {SDL_SCANCODE_GRAVE, 0x29},
-    {SDL_SCANCODE_LSHIFT, 0x2A},
-    {SDL_SCANCODE_BACKSLASH, 0x2B},
-    {SDL_SCANCODE_NONUSHASH, 0x2B},
-    {SDL_SCANCODE_Z, 0x2C},
-    {SDL_SCANCODE_X, 0x2D},
-    {SDL_SCANCODE_C, 0x2E},
-    {SDL_SCANCODE_V, 0x2F},
-    {SDL_SCANCODE_B, 0x30},
-    {SDL_SCANCODE_N, 0x31},
-    {SDL_SCANCODE_M, 0x32},
-    {SDL_SCANCODE_COMMA, 0x33},
-    {SDL_SCANCODE_PERIOD, 0x34},
-    {SDL_SCANCODE_SLASH, 0x35},
-    {SDL_SCANCODE_RSHIFT, 0x36},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37},
+    {SDL_SCANCODE_J, keyJ},
+    {SDL_SCANCODE_K, keyK},
+    {SDL_SCANCODE_L, keyL},
+    {SDL_SCANCODE_SEMICOLON, keySemicolon},
+    {SDL_SCANCODE_APOSTROPHE, keyApostrophe},
+    {SDL_SCANCODE_GRAVE, keyGrave},
+    {SDL_SCANCODE_LSHIFT, keyLeftShift},
+    {SDL_SCANCODE_BACKSLASH, keyBackslash},
+    {SDL_SCANCODE_NONUSHASH, keyBackslash},
+    {SDL_SCANCODE_Z, keyZ},
+    {SDL_SCANCODE_X, keyX},
+    {SDL_SCANCODE_C, keyC},
+    {SDL_SCANCODE_V, keyV},
+    {SDL_SCANCODE_B, keyB},
+    {SDL_SCANCODE_N, keyN},
+    {SDL_SCANCODE_M, keyM},
+    {SDL_SCANCODE_COMMA, keyComma},
+    {SDL_SCANCODE_PERIOD, keyPeriod},
+    {SDL_SCANCODE_SLASH, keySlash},
+    {SDL_SCANCODE_RSHIFT, keyRightShift},
+    {SDL_SCANCODE_KP_MULTIPLY, keyPadMultiply},
     {SDL_SCANCODE_LALT, keyLeftAlt},
     {SDL_SCANCODE_SPACE, keySpace},
-    {SDL_SCANCODE_CAPSLOCK, 0x3A},
-    {SDL_SCANCODE_F1, 0x3B},
-    {SDL_SCANCODE_F2, 0x3C},
-    {SDL_SCANCODE_F3, 0x3D},
-    {SDL_SCANCODE_F4, 0x3E},
-    {SDL_SCANCODE_F5, 0x3F},
-    {SDL_SCANCODE_F6, 0x40},
-    {SDL_SCANCODE_F7, 0x41},
-    {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43},
-    {SDL_SCANCODE_F10, 0x44},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
-    {SDL_SCANCODE_SCROLLLOCK, 0x46},
-    {SDL_SCANCODE_KP_7, 0x47},
-    {SDL_SCANCODE_KP_8, 0x48},
-    {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_CAPSLOCK, keyCapsLock},
+    {SDL_SCANCODE_F1, keyF1},
+    {SDL_SCANCODE_F2, keyF2},
+    {SDL_SCANCODE_F3, keyF3},
+    {SDL_SCANCODE_F4, keyF4},
+    {SDL_SCANCODE_F5, keyF5},
+    {SDL_SCANCODE_F6, keyF6},
+    {SDL_SCANCODE_F7, keyF7},
+    {SDL_SCANCODE_F8, keyF8},
+    {SDL_SCANCODE_F9, keyF9},
+    {SDL_SCANCODE_F10, keyF10},
+    {SDL_SCANCODE_NUMLOCKCLEAR, keyNumLock},
+    {SDL_SCANCODE_SCROLLLOCK, keyScrollLock},
+    {SDL_SCANCODE_KP_7, keyPad7},
+    {SDL_SCANCODE_KP_8, keyPad8},
+    {SDL_SCANCODE_KP_9, keyPad9},
     {SDL_SCANCODE_KP_MINUS, keyPadMinus},
-    {SDL_SCANCODE_KP_4, 0x4B},
-    {SDL_SCANCODE_KP_5, 0x4C},
-    {SDL_SCANCODE_KP_6, 0x4D},
+    {SDL_SCANCODE_KP_4, keyPad4},
+    {SDL_SCANCODE_KP_5, keyPad5},
+    {SDL_SCANCODE_KP_6, keyPad6},
     {SDL_SCANCODE_KP_PLUS, keyPadPlus},
-    {SDL_SCANCODE_KP_1, 0x4F},
-    {SDL_SCANCODE_KP_2, 0x50},
-    {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_0, 0x52},
-    {SDL_SCANCODE_KP_PERIOD, 0x53},
-    {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
-    {SDL_SCANCODE_F11, 0x57},
-    {SDL_SCANCODE_F12, 0x58},
-    {SDL_SCANCODE_F13, 0x64},
-    {SDL_SCANCODE_F14, 0x65},
-    {SDL_SCANCODE_F15, 0x66},
-    {SDL_SCANCODE_INTERNATIONAL2, 0x70},
-    {SDL_SCANCODE_INTERNATIONAL1, 0x73},
-    {SDL_SCANCODE_INTERNATIONAL4, 0x79},
-    {SDL_SCANCODE_INTERNATIONAL5, 0x7B},
-    {SDL_SCANCODE_INTERNATIONAL3, 0x7D},
-    {SDL_SCANCODE_KP_EQUALS, 0x8D},
-    {SDL_SCANCODE_AUDIOPREV, 0x90},
-    {SDL_SCANCODE_AUDIONEXT, 0x99},
-    {SDL_SCANCODE_KP_ENTER, 0x9C},
-    {SDL_SCANCODE_RCTRL, 0x9D},
-    {SDL_SCANCODE_MUTE, 0xA0},
-    {SDL_SCANCODE_AUDIOMUTE, 0xA0},
-    {SDL_SCANCODE_CALCULATOR, 0xA1},
-    {SDL_SCANCODE_AUDIOPLAY, 0xA2},
-    {SDL_SCANCODE_AUDIOSTOP, 0xA4},
-    {SDL_SCANCODE_VOLUMEDOWN, 0xAE},
-    {SDL_SCANCODE_VOLUMEUP, 0xB0},
-    {SDL_SCANCODE_AC_HOME, 0xB2},
-    {SDL_SCANCODE_KP_COMMA, 0xB3},
-    {SDL_SCANCODE_KP_DIVIDE, 0xB5},
-    {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+    {SDL_SCANCODE_KP_1, keyPad1},
+    {SDL_SCANCODE_KP_2, keyPad2},
+    {SDL_SCANCODE_KP_3, keyPad3},
+    {SDL_SCANCODE_KP_0, keyPad0},
+    {SDL_SCANCODE_KP_PERIOD, keyPadPeriod},
+    {SDL_SCANCODE_NONUSBACKSLASH, keyOem102},
+    {SDL_SCANCODE_F11, keyF11},
+    {SDL_SCANCODE_F12, keyF12},
+    {SDL_SCANCODE_F13, keyF13},
+    {SDL_SCANCODE_F14, keyF14},
+    {SDL_SCANCODE_F15, keyF15},
+    {SDL_SCANCODE_INTERNATIONAL2, keyKana},
+    {SDL_SCANCODE_INTERNATIONAL1, keyAbntC1},
+    {SDL_SCANCODE_INTERNATIONAL4, keyConvert},
+    {SDL_SCANCODE_INTERNATIONAL5, keyNoConvert},
+    {SDL_SCANCODE_INTERNATIONAL3, keyYen},
+    {SDL_SCANCODE_KP_EQUALS, keyPadEquals},
+    {SDL_SCANCODE_AUDIOPREV, keyPreviousTrack},
+    {SDL_SCANCODE_AUDIONEXT, keyNextTrack},
+    {SDL_SCANCODE_KP_ENTER, keyPadEnter},
+    {SDL_SCANCODE_RCTRL, keyRightControl},
+    {SDL_SCANCODE_MUTE, keyMute},
+    {SDL_SCANCODE_AUDIOMUTE, keyMute},
+    {SDL_SCANCODE_CALCULATOR, keyCalculator},
+    {SDL_SCANCODE_AUDIOPLAY, keyPlayPause},
+    {SDL_SCANCODE_AUDIOSTOP, keyMediaStop},
+    {SDL_SCANCODE_VOLUMEDOWN, keyVolumeDown},
+    {SDL_SCANCODE_VOLUMEUP, keyVolumeUp},
+    {SDL_SCANCODE_AC_HOME, keyWebHome},
+    {SDL_SCANCODE_KP_COMMA, keyPadComma},
+    {SDL_SCANCODE_KP_DIVIDE, keyPadDivide},
+    {SDL_SCANCODE_PRINTSCREEN, keyPrintScreen},
     {SDL_SCANCODE_RALT, keyRightAlt},
-    {SDL_SCANCODE_PAUSE, 0xC5},
-    {SDL_SCANCODE_HOME, 0xC7},
+    {SDL_SCANCODE_PAUSE, keyPause},
+    {SDL_SCANCODE_HOME, keyHome},
     {SDL_SCANCODE_UP, keyUp},
-    {SDL_SCANCODE_PAGEUP, 0xC9},
+    {SDL_SCANCODE_PAGEUP, keyPageUp},
     {SDL_SCANCODE_LEFT, keyLeft},
     {SDL_SCANCODE_RIGHT, keyRight},
-    {SDL_SCANCODE_END, 0xCF},
+    {SDL_SCANCODE_END, keyEnd},
     {SDL_SCANCODE_DOWN, keyDown},
-    {SDL_SCANCODE_PAGEDOWN, 0xD1},
-    {SDL_SCANCODE_INSERT, 0xD2},
-    {SDL_SCANCODE_DELETE, 0xD3},
-    {SDL_SCANCODE_LGUI, 0xDB},
-    {SDL_SCANCODE_RGUI, 0xDC},
-    {SDL_SCANCODE_APPLICATION, 0xDD},
-    {SDL_SCANCODE_POWER, 0xDE},
-    {SDL_SCANCODE_SLEEP, 0xDF},
-    {SDL_SCANCODE_AC_SEARCH, 0xE5},
-    {SDL_SCANCODE_AC_BOOKMARKS, 0xE6},
-    {SDL_SCANCODE_AC_REFRESH, 0xE7},
-    {SDL_SCANCODE_AC_STOP, 0xE8},
-    {SDL_SCANCODE_AC_FORWARD, 0xE9},
-    {SDL_SCANCODE_AC_BACK, 0xEA},
-    {SDL_SCANCODE_COMPUTER, 0xEB},
-    {SDL_SCANCODE_MAIL, 0xEC},
-    {SDL_SCANCODE_MEDIASELECT, 0xED},
+    {SDL_SCANCODE_PAGEDOWN, keyPageDown},
+    {SDL_SCANCODE_INSERT, keyInsert},
+    {SDL_SCANCODE_DELETE, keyDelete},
+    {SDL_SCANCODE_LGUI, keyLeftWindows},
+    {SDL_SCANCODE_RGUI, keyRightWindows},
+    {SDL_SCANCODE_APPLICATION, keyApps},
+    {SDL_SCANCODE_POWER, keyPower},
+    {SDL_SCANCODE_SLEEP, keySleep},
+    {SDL_SCANCODE_AC_SEARCH, keyWebSearch},
+    {SDL_SCANCODE_AC_BOOKMARKS, keyWebFavorites},
+    {SDL_SCANCODE_AC_REFRESH, keyWebRefresh},
+    {SDL_SCANCODE_AC_STOP, keyWebStop},
+    {SDL_SCANCODE_AC_FORWARD, keyWebForward},
+    {SDL_SCANCODE_AC_BACK, keyWebBack},
+    {SDL_SCANCODE_COMPUTER, keyMyComputer},
+    {SDL_SCANCODE_MAIL, keyMail},
+    {SDL_SCANCODE_MEDIASELECT, keyMediaSelect},
 };
 
 constexpr std::uint32_t keyboardStateSize = 256;
 constexpr HResult invalidParameter = static_cast<HResult>(0x80070057);
+
+class SdlKeyboardDevice;
+
+// The device that key-down events go to: the last one made. A plain pointer, so that a device
+// released at process exit, after everything else, finds it still there.
+SdlKeyboardDevice* keyDownTarget = nullptr;
 
 // Acquired only while the cooperative window holds the keyboard focus, and lost with it, as a
 // foreground device is. A key that went down since the last read is down in this read even if it
 // is up again: a tap shorter than a frame still counts, once.
 class SdlKeyboardDevice final : public KeyboardDevice {
  public:
-  SdlKeyboardDevice() { SDL_AddEventWatch(watchKeys, this); }
-  ~SdlKeyboardDevice() override { SDL_DelEventWatch(watchKeys, this); }
+  SdlKeyboardDevice() { keyDownTarget = this; }
+  ~SdlKeyboardDevice() override {
+    if (keyDownTarget == this) {
+      keyDownTarget = nullptr;
+    }
+  }
   SdlKeyboardDevice(const SdlKeyboardDevice&) = delete;
   SdlKeyboardDevice& operator=(const SdlKeyboardDevice&) = delete;
 
@@ -213,18 +223,15 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     return okResult;
   }
 
- private:
-  // Runs as SDL queues each event, inside the event pump on the thread that polls.
-  static int SDLCALL watchKeys(void* device, SDL_Event* event) {
-    auto& keyboard = *static_cast<SdlKeyboardDevice*>(device);
-    if (event->type == SDL_KEYDOWN && keyboard.acquired_ && event->key.repeat == 0 &&
-        (keyboard.window_ == nullptr || event->key.windowID == SDL_GetWindowID(keyboard.window_)) &&
-        event->key.keysym.scancode < SDL_NUM_SCANCODES) {
-      keyboard.pressed_.set(event->key.keysym.scancode);
+  void keyDown(const SDL_KeyboardEvent& key) {
+    if (acquired_ && key.repeat == 0 &&
+        (window_ == nullptr || key.windowID == SDL_GetWindowID(window_)) &&
+        key.keysym.scancode < SDL_NUM_SCANCODES) {
+      pressed_.set(key.keysym.scancode);
     }
-    return 0;
   }
 
+ private:
   bool hasFocus() const { return !foreground_ || SDL_GetKeyboardFocus() == window_; }
 
   SDL_Window* window_ = nullptr;
@@ -244,6 +251,12 @@ class SdlInputSystem final : public InputSystem {
 
 }  // namespace
 
+void noteKeyDown(const SDL_KeyboardEvent& key) {
+  if (keyDownTarget != nullptr) {
+    keyDownTarget->keyDown(key);
+  }
+}
+
 InstanceHandle SdlKeyboardSource::moduleHandle() {
   return instance_;
 }
@@ -258,4 +271,4 @@ HResult SdlKeyboardSource::createInput(InstanceHandle, std::uint32_t,
   return okResult;
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sdl_keyboard.hpp"
 #include "window_manager.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 namespace {
 
@@ -534,6 +535,11 @@ void SdlWindowSystem::pumpEvents() {
 }
 
 void SdlWindowSystem::translateEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    // The keyboard's one feed besides SDL's key state, which this pump moves as well.
+    noteKeyDown(event.key);
+    return;
+  }
   if (event.type != SDL_WINDOWEVENT) {
     return;
   }
@@ -591,4 +597,4 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
   }
 }
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl

@@ -2,7 +2,8 @@
 // The window-and-process services on SDL2, emulating the Win32 results that the portable shell
 // relies on. A WindowHandle here is the SDL_Window* itself. SDL's window events become the
 // shell's messages (size, activation, close) in one queue that peekMessage hands out; the calls
-// that move or size a window deliver their size message to the procedure before returning. Full
+// that move or size a window deliver their size message to the procedure before returning. Its
+// pump is the one that SDL's queue has: key-down events go on to the keyboard from there. Full
 // screen is the desktop's own, which window managers honour; without a window manager the window
 // covers the screen by itself.
 
@@ -15,7 +16,7 @@
 struct SDL_Window;
 union SDL_Event;
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 class SdlWindowSystem final : public WindowSystem {
  public:
@@ -118,4 +119,4 @@ class SdlWindowSystem final : public WindowSystem {
   std::int32_t quitCode_ = 0;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl

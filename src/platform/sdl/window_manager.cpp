@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -68,4 +68,4 @@ bool windowManagerRuns(SDL_Window*) {
 
 #endif
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl

@@ -4,10 +4,10 @@
 
 struct SDL_Window;
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::sdl {
 
 // True when an EWMH window manager runs on the window's X screen, and on video systems other
 // than X11, whose compositors always manage windows.
 bool windowManagerRuns(SDL_Window* window);
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::sdl
