@@ -5,6 +5,8 @@ namespace rollwisp {
 
 enum class XFault {
   none,
+  // Larger than maxXFileBytes.
+  fileSize,
   // Not an uncompressed .x file of a known version with 32-bit floats.
   header,
   // A token where none of its kind may stand, or the end of the file inside an object.

@@ -396,6 +396,9 @@ std::optional<XFile> parseXFile(std::span<const std::uint8_t> data, XFault* faul
     }
     return std::nullopt;
   };
+  if (data.size() > maxXFileBytes) {
+    return refuse(XFault::fileSize);
+  }
   const std::optional<XFormat> format = readXHeader(data);
   if (!format) {
     return refuse(XFault::header);

@@ -24,6 +24,10 @@
 
 namespace rollwisp {
 
+// The largest file read: a second of reading at most (text of values that are one digit each, the
+// slowest to read, takes 0.52 s per 64 MiB measured), room for the largest mesh the limits below
+// let through (86 MB as text).
+inline constexpr std::size_t maxXFileBytes = std::size_t{96} << 20;
 // Positions in the whole file, and normals likewise, references included; also the most vertices
 // a loaded mesh may have.
 inline constexpr std::size_t maxXVertices = std::size_t{1} << 20;

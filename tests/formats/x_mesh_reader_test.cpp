@@ -13,6 +13,7 @@
 #include "formats/file_bytes.hpp"
 #include "formats/x_file_parser.hpp"
 #include "formats/x_mesh_assembly.hpp"
+#include "support/x_files.hpp"
 
 namespace rollwisp {
 
@@ -71,42 +72,6 @@ std::string committedBall() {
   const auto bytes = readFileBytes("Content/Models/ball.x");
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
-
-// The binary form of the format, token by token, for files the tests make.
-class BinaryX {
- public:
-  BinaryX() : bytes("xof 0303bin 0032") {}
-  void word(std::uint16_t value) { append(&value, sizeof value); }
-  void dword(std::uint32_t value) { append(&value, sizeof value); }
-  void name(std::string_view text) {
-    word(1);
-    dword(static_cast<std::uint32_t>(text.size()));
-    bytes += text;
-  }
-  void open() { word(10); }
-  void close() { word(11); }
-  void integers(const std::vector<std::uint32_t>& values) {
-    word(6);
-    dword(static_cast<std::uint32_t>(values.size()));
-    for (const std::uint32_t value : values) {
-      dword(value);
-    }
-  }
-  void floats(const std::vector<float>& values) {
-    word(7);
-    dword(static_cast<std::uint32_t>(values.size()));
-    for (const float value : values) {
-      append(&value, sizeof value);
-    }
-  }
-
-  std::string bytes;
-
- private:
-  void append(const void* data, std::size_t size) {
-    bytes.append(static_cast<const char*>(data), size);
-  }
-};
 
 std::vector<std::uint32_t> faceList(const tools::TriangleMesh& mesh) {
   std::vector<std::uint32_t> list{static_cast<std::uint32_t>(mesh.faces.size())};
@@ -336,28 +301,6 @@ std::string nestedFrames(int depth) {
 // A few bytes can ask for a lot: a reference copies a whole mesh, an empty frame costs a record.
 // Past the reader's limits the file is refused instead, by the limit that it passes.
 TEST(XMeshReaderTest, FilesThatWouldOutgrowTheLimitsAreRefused) {
-  // A top-level mesh of `vertices` vertices and `faces` faces of `corners` corners, placed once
-  // more by each of `references` references.
-  const auto copied = [](std::size_t vertices, std::size_t faces, std::size_t corners,
-                         std::size_t references) {
-    std::string text = "xof 0303txt 0032\nMesh shape {\n" + std::to_string(vertices) + ";";
-    for (std::size_t v = 0; v < vertices; ++v) {
-      text += std::to_string(v % 7) + ";" + std::to_string(v % 5) + ";0;,";
-    }
-    text += ";\n" + std::to_string(faces) + ";";
-    for (std::size_t f = 0; f < faces; ++f) {
-      text += std::to_string(corners) + ";";
-      for (std::size_t c = 0; c < corners; ++c) {
-        text += std::to_string(c % vertices) + ",";
-      }
-      text += ";,";
-    }
-    text += ";\n}\nFrame {";
-    for (std::size_t i = 0; i < references; ++i) {
-      text += "{shape}";
-    }
-    return text + "}";
-  };
   struct Case {
     const char* name;
     std::size_t vertices;
@@ -373,11 +316,12 @@ TEST(XMeshReaderTest, FilesThatWouldOutgrowTheLimitsAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<MeshData> fits = read(copied(c.vertices, c.faces, c.corners, c.copies - 1));
+    const std::optional<MeshData> fits =
+        read(copiedMesh(c.vertices, c.faces, c.corners, c.copies - 1));
     ASSERT_TRUE(fits.has_value());
     EXPECT_EQ(fits->vertices.size(), c.copies * c.vertices);
     EXPECT_EQ(fits->indices.size(), c.copies * c.faces * 3 * (c.corners - 2));
-    EXPECT_EQ(faultOf(copied(c.vertices, c.faces, c.corners, c.copies)), c.fault);
+    EXPECT_EQ(faultOf(copiedMesh(c.vertices, c.faces, c.corners, c.copies)), c.fault);
   }
 
   const std::string triangle = "Mesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; }";
@@ -387,34 +331,6 @@ TEST(XMeshReaderTest, FilesThatWouldOutgrowTheLimitsAreRefused) {
   }
   EXPECT_TRUE(read(frames + triangle).has_value());
   EXPECT_EQ(faultOf(frames + "Frame{}" + triangle), XFault::objects);
-}
-
-// Each vertex of `triangles` triangles used with two normals, so that each comes once more.
-std::string twiceNormalTriangles(std::uint32_t triangles) {
-  const std::uint32_t vertices = 3 * triangles;
-  std::vector<float> positions(std::size_t{3} * vertices, 0.0f);
-  std::vector<std::uint32_t> faces{2 * triangles};
-  std::vector<std::uint32_t> normalFaces{2 * triangles};
-  for (std::uint32_t normal = 0; normal < 2; ++normal) {
-    for (std::uint32_t t = 0; t < triangles; ++t) {
-      faces.insert(faces.end(), {3, 3 * t, 3 * t + 1, 3 * t + 2});
-      normalFaces.insert(normalFaces.end(), {3, normal, normal, normal});
-    }
-  }
-  BinaryX x;
-  x.name("Mesh");
-  x.open();
-  x.integers({vertices});
-  x.floats(positions);
-  x.integers(faces);
-  x.name("MeshNormals");
-  x.open();
-  x.integers({2});
-  x.floats({0, 0, 1, 0, 1, 0});
-  x.integers(normalFaces);
-  x.close();
-  x.close();
-  return x.bytes;
 }
 
 TEST(XMeshReaderTest, RepeatsForFurtherNormalsStayWithinTheVertexLimit) {
@@ -428,21 +344,9 @@ TEST(XMeshReaderTest, RepeatsForFurtherNormalsStayWithinTheVertexLimit) {
 // The file that made the reader walk a million empty faces for each of thousands of references
 // is refused at its first face (bench/x_reader_bench.cpp times such files).
 TEST(XMeshReaderTest, FacesOfFewerThanThreeCornersAreRefusedWhereverTheyStand) {
-  const auto emptyFaces = [](std::size_t corners, std::size_t faces, std::size_t references) {
-    std::string text = "xof 0303txt 0032\nMesh shape { 3; 0;0;0;,1;0;0;,0;1;0;; " +
-                       std::to_string(faces + 1) + "; 3;0,1,2;,";
-    for (std::size_t f = 0; f < faces; ++f) {
-      text += std::to_string(corners) + (corners == 2 ? ";0,1;," : ";;,");
-    }
-    text += "; }\nFrame {";
-    for (std::size_t i = 0; i < references; ++i) {
-      text += "{shape}";
-    }
-    return text + "}";
-  };
-  EXPECT_EQ(faultOf(emptyFaces(0, 1000, 3000)), XFault::smallFace);
-  EXPECT_EQ(faultOf(emptyFaces(2, 1, 0)), XFault::smallFace);
-  EXPECT_EQ(faultOf(emptyFaces(0, 0, 3000)), XFault::none);
+  EXPECT_EQ(faultOf(smallFacesMesh(0, 1000, 3000)), XFault::smallFace);
+  EXPECT_EQ(faultOf(smallFacesMesh(2, 1, 0)), XFault::smallFace);
+  EXPECT_EQ(faultOf(smallFacesMesh(0, 0, 3000)), XFault::none);
 }
 
 TEST(XMeshReaderTest, BrokenFilesFailCleanly) {
@@ -474,6 +378,8 @@ TEST(XMeshReaderTest, BrokenFilesFailCleanly) {
   };
   const Case cases[] = {
       {"empty", "", XFault::header},
+      {"larger than the reader reads", "xof 0303txt 0032" + std::string(maxXFileBytes - 15, ' '),
+       XFault::fileSize},
       {"truncated", whole.substr(0, whole.size() / 2), XFault::syntax},
       {"header only", "xof 0303txt 0032\n", XFault::noTriangles},
       {"no faces", "xof 0303txt 0032\nMesh { 1; 0;0;0;; 0;; }\n", XFault::noTriangles},
