@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF
 cmake --build build -j "$(nproc)" --target rollwisp rollwisp_window_shot
-program=build/src/platform/sdl_gl/rollwisp
+program=build/src/platform/sdl/rollwisp
 
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   exec "$program"
