@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sdl_gl/x_file_parser.hpp"
-#include "sdl_gl/x_mesh_assembly.hpp"
-#include "sdl_gl/x_mesh_reader.hpp"
+#include "formats/x_file_parser.hpp"
+#include "formats/x_mesh_assembly.hpp"
+#include "formats/x_mesh_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace rollwisp::sdl_gl;
+  using namespace rollwisp;
   const std::optional<MeshData> mesh = readXMesh({data, size});
   if (!mesh) {
     return 0;
