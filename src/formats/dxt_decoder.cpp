@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace rollwisp::formats {
+namespace rollwisp {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool decodeDxt(DdsFormat format, std::uint32_t width, std::uint32_t height,
   return true;
 }
 
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

@@ -11,7 +11,7 @@
 
 #include "dds_reader.hpp"
 
-namespace rollwisp::formats {
+namespace rollwisp {
 
 // Writes width x height texels, rows from the top, 4 bytes each (R, G, B, A). False, and rgba
 // left empty, when the format is not compressed or blocks is not exactly the size of the level's
@@ -19,4 +19,4 @@ namespace rollwisp::formats {
 bool decodeDxt(DdsFormat format, std::uint32_t width, std::uint32_t height,
                std::span<const std::uint8_t> blocks, std::vector<std::uint8_t>& rgba);
 
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

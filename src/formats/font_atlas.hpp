@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rollwisp::formats {
+namespace rollwisp {
 
 struct GlyphInfo {
   // Placement of the glyph's image in the atlas, in pixels.
@@ -35,4 +35,4 @@ struct FontAtlas {
   const GlyphInfo& glyphOf(char byte) const { return glyphs[static_cast<unsigned char>(byte)]; }
 };
 
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

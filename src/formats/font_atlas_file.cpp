@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace rollwisp::formats {
+namespace rollwisp {
 
 namespace {
 
@@ -103,7 +103,7 @@ bool readAtlas(Reader& reader, SizedFontAtlas& sized) {
   }
   sized.italic = italic == 1;
   for (GlyphInfo& glyph : atlas.glyphs) {
-    std::int32_t* fields[glyphFields] = {&glyph.atlasX, &glyph.atlasY, &glyph.width, &glyph.height,
+    std::int32_t* fields[glyphFields] = {&glyph.atlasX, &glyph.atlasY, &glyph.width,  &glyph.height,
                                          &glyph.left,   &glyph.top,    &glyph.advance};
     for (std::int32_t* field : fields) {
       if (!reader.bounded(*field, maxAtlasSide)) {
@@ -211,4 +211,4 @@ const SizedFontAtlas* closestFontAtlas(const FontAtlasFile& file, const std::str
   return closest;
 }
 
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

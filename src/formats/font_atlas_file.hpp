@@ -16,7 +16,7 @@
 
 #include "font_atlas.hpp"
 
-namespace rollwisp::formats {
+namespace rollwisp {
 
 struct SizedFontAtlas {
   // The height as asked of the rasteriser: negative the em size, positive the cell height.
@@ -42,4 +42,4 @@ std::optional<FontAtlasFile> readFontAtlasFile(std::span<const std::uint8_t> dat
 const SizedFontAtlas* closestFontAtlas(const FontAtlasFile& file, const std::string& faceName,
                                        std::int32_t height, std::uint32_t weight, bool italic);
 
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace rollwisp::formats {
+namespace rollwisp {
 namespace {
 
 using Texel = std::array<int, 4>;
@@ -19,9 +19,9 @@ std::vector<std::uint8_t> colourBlock(std::uint16_t first, std::uint16_t second,
   for (std::size_t i = 0; i < 16; ++i) {
     bits |= static_cast<std::uint32_t>(indices[i]) << (2 * i);
   }
-  return {static_cast<std::uint8_t>(first),       static_cast<std::uint8_t>(first >> 8),
-          static_cast<std::uint8_t>(second),      static_cast<std::uint8_t>(second >> 8),
-          static_cast<std::uint8_t>(bits),        static_cast<std::uint8_t>(bits >> 8),
+  return {static_cast<std::uint8_t>(first),      static_cast<std::uint8_t>(first >> 8),
+          static_cast<std::uint8_t>(second),     static_cast<std::uint8_t>(second >> 8),
+          static_cast<std::uint8_t>(bits),       static_cast<std::uint8_t>(bits >> 8),
           static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
 }
 
@@ -45,14 +45,22 @@ TEST(DxtDecoder, Dxt1PalettesInBothModes) {
   };
   const Case cases[] = {
       // First larger: four opaque colours, the middle two a third and two thirds of the way.
-      {"four colours", white565, black565,
+      {"four colours",
+       white565,
+       black565,
        {{{255, 255, 255, 255}, {0, 0, 0, 255}, {170, 170, 170, 255}, {85, 85, 85, 255}}}},
-      {"red to blue", red565, blue565,
+      {"red to blue",
+       red565,
+       blue565,
        {{{255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}}}},
       // First not larger: three colours, the middle one halfway, and transparent black.
-      {"three colours", black565, white565,
+      {"three colours",
+       black565,
+       white565,
        {{{0, 0, 0, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}}},
-      {"equal ends", red565, red565,
+      {"equal ends",
+       red565,
+       red565,
        {{{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 0, 0}}}},
   };
   for (const Case& c : cases) {
@@ -70,9 +78,9 @@ TEST(DxtDecoder, Dxt1PalettesInBothModes) {
 TEST(DxtDecoder, FiveAndSixBitChannelsSpanTheWholeByte) {
   // 5:6:5 (1, 1, 1) and (30, 62, 30): low and high values repeat their top bits below.
   std::vector<std::uint8_t> rgba;
-  ASSERT_TRUE(decodeDxt(DdsFormat::dxt1, 4, 4,
-                        colourBlock(0xF7DE, 0x0821, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}),
-                        rgba));
+  ASSERT_TRUE(decodeDxt(
+      DdsFormat::dxt1, 4, 4,
+      colourBlock(0xF7DE, 0x0821, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}), rgba));
   EXPECT_EQ(texelAt(rgba, 4, 0, 0), (Texel{247, 251, 247, 255}));
   EXPECT_EQ(texelAt(rgba, 4, 1, 0), (Texel{8, 4, 8, 255}));
 }
@@ -165,4 +173,4 @@ TEST(DxtDecoder, RefusesWhatIsNotExactlyTheLevelsBlocks) {
 }
 
 }  // namespace
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rollwisp::formats {
+namespace rollwisp {
 namespace {
 
 // A small atlas with two glyphs, its coverage a ramp.
@@ -156,4 +156,4 @@ TEST(FontAtlasFile, ClosestAtlasOfTheFaceWeightAndSlant) {
 }
 
 }  // namespace
-}  // namespace rollwisp::formats
+}  // namespace rollwisp

@@ -9,7 +9,7 @@
 #include "formats/font_atlas_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace rollwisp::formats;
+  using namespace rollwisp;
   const std::optional<FontAtlasFile> file = readFontAtlasFile({data, size});
   if (!file) {
     return 0;
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (glyph.width > 0 && glyph.height > 0) {
         // The sanitizer sees a read of the glyph's last coverage byte past the image.
         const std::size_t last =
-            static_cast<std::size_t>(glyph.atlasY + glyph.height - 1) * atlas.width +
-            glyph.atlasX + glyph.width - 1;
+            static_cast<std::size_t>(glyph.atlasY + glyph.height - 1) * atlas.width + glyph.atlasX +
+            glyph.width - 1;
         volatile std::uint8_t corner = atlas.coverage.at(last);
         (void)corner;
       }

@@ -97,7 +97,8 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
   if (context == nullptr) {
     return notAvailable;
   }
-  std::unique_ptr<GlDevice> created = GlDevice::create(std::move(context), parameters);
+  std::unique_ptr<GlDevice> created =
+      GlDevice::create(std::move(context), parameters, *display_, switches_);
   if (!created) {
     // The context went with the device that could not be made.
     return notAvailable;
