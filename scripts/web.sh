@@ -36,8 +36,9 @@ werror=${ROLLWISP_WERROR:-OFF}
 # Debian's; a node installed from elsewhere does not look there by itself.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
+# The tool only runs here; its warnings are the desktop build's business (scripts/test.sh).
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF \
-  -DROLLWISP_WERROR="$werror" >/dev/null
+  -DROLLWISP_WERROR=OFF >/dev/null
 cmake --build build-web/host -j "$jobs" --target rollwisp_make_font_atlases
 atlas=build-web/host/overlay_font.atlas
 build-web/host/tools/rollwisp_make_font_atlases "$atlas"
