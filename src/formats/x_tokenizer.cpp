@@ -72,8 +72,8 @@ XToken numberToken(std::string_view run) {
   if (*first == '+') {
     ++first;
   }
-  if (first == last || !parseDecimalFloat({first, static_cast<std::size_t>(last - first)},
-                                           result.number)) {
+  if (first == last ||
+      !parseDecimalFloat({first, static_cast<std::size_t>(last - first)}, result.number)) {
     return token(XTokenKind::error);
   }
   result.kind = XTokenKind::number;

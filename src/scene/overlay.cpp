@@ -44,11 +44,14 @@ class TextWriter {
   // As a stream's fixed notation writes it, which is printf's: not every standard library has
   // the floating-point to_chars (Emscripten's has not).
   TextWriter& operator<<(float value) {
-    const std::size_t room = static_cast<std::size_t>(end_ - next_);
-    const int written = std::snprintf(next_, room + 1, "%.2f", static_cast<double>(value));
+    // Room for the widest float in fixed notation: 39 digits, sign, point and two decimals.
+    std::array<char, 48> digits{};
+    const int written =
+        std::snprintf(digits.data(), digits.size(), "%.2f", static_cast<double>(value));
     // A number that does not fit is left out whole, as a number of the other kinds is.
-    if (written > 0 && static_cast<std::size_t>(written) <= room) {
-      next_ += written;
+    if (written > 0 && static_cast<std::size_t>(written) < digits.size() &&
+        static_cast<std::size_t>(written) <= static_cast<std::size_t>(end_ - next_)) {
+      next_ = std::copy_n(digits.data(), written, next_);
     }
     return *this;
   }

@@ -229,13 +229,14 @@ class PageTest(PageTestCase):
     def test_h_shows_the_help_text_and_hides_it_again(self):
         self.start()
         status = images.read_text(self.shot(), TEXT_AREA, shot_path("status_text.pgm"))
-        self.assertIn("Press H to display help", status)
+        self.assertIn("Spring enabled", status)
+        self.assertIn("display help", status)
         self.press("KeyH")
         # Lines of the help that text recognition reads back whole from this font's glyphs.
         help_lines = [
             "DOWN to roll the ball backwards",
             "RIGHT to turn the ball to the right",
-            "Press H to hide help",
+            "to hide help",
         ]
         text = ""
 
@@ -248,7 +249,7 @@ class PageTest(PageTestCase):
         self.shot("help")
         self.press("KeyH")
         self.assertTrue(
-            wait_for(lambda: "Press H to display help"
+            wait_for(lambda: "display help"
                      in images.read_text(self.shot(), TEXT_AREA, shot_path("status_again.pgm"))),
             "a second H did not bring the status back",
         )

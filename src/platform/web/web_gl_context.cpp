@@ -29,7 +29,8 @@ int createWebGl2Context(const char* selector) {
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   attributes.enableExtensionsByDefault = EM_TRUE;
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector, &attributes);
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(selector, &attributes);
   return context > 0 ? static_cast<int>(context) : 0;
 }
 

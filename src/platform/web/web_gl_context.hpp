@@ -12,7 +12,8 @@ namespace rollwisp::web {
 class WebGlContext final : public gl::GlWindow {
  public:
   // Takes the context, made on the canvas that selector names.
-  WebGlContext(int context, std::string selector) : context_(context), selector_(std::move(selector)) {}
+  WebGlContext(int context, std::string selector)
+      : context_(context), selector_(std::move(selector)) {}
   ~WebGlContext() override;
   WebGlContext(const WebGlContext&) = delete;
   WebGlContext& operator=(const WebGlContext&) = delete;
