@@ -18,7 +18,7 @@ class Parser {
       const XToken token = tokens_.next();
       switch (token.kind) {
         case XTokenKind::end:
-          return true;
+          return countReferences(file.root);
         case XTokenKind::templateKeyword:
           if (!skipTemplate()) {
             return false;
@@ -35,7 +35,25 @@ class Parser {
     }
   }
 
+  // The check that failed, syntax when none said.
+  XFault fault() const { return fault_ == XFault::none ? XFault::syntax : fault_; }
+
  private:
+  bool fail(XFault fault) {
+    if (fault_ == XFault::none) {
+      fault_ = fault;
+    }
+    return false;
+  }
+
+  // Adds count to read, which may not pass limit.
+  static bool addWithin(std::size_t& read, std::size_t count, std::size_t limit) {
+    if (count > limit - read) {
+      return false;
+    }
+    read += count;
+    return true;
+  }
   // "template Name { ... }", braces balanced inside.
   bool skipTemplate() {
     return tokens_.next().kind == XTokenKind::name &&
@@ -49,7 +67,7 @@ class Parser {
       switch (tokens_.next().kind) {
         case XTokenKind::openBrace:
           if (depth + open >= maxXDepth) {
-            return false;
+            return fail(XFault::depth);
           }
           ++open;
           break;
@@ -66,7 +84,7 @@ class Parser {
     return true;
   }
 
-  bool countObject() { return ++objects_ <= maxXObjects; }
+  bool countObject() { return ++objects_ <= maxXObjects || fail(XFault::objects); }
 
   // After the object's type: an optional name, the opening brace and an optional GUID.
   bool openObject(std::string_view& name) {
@@ -110,10 +128,12 @@ class Parser {
 
   // read: the vectors of this kind read so far in the file.
   bool readVectors(std::uint32_t count, std::vector<Vector3>& vectors, std::size_t& read) {
-    if (!fits(count, 3) || count > maxXVertices - read) {
-      return false;
+    if (!fits(count, 3)) {
+      return fail(XFault::countPastData);
     }
-    read += count;
+    if (!addWithin(read, count, maxXVertices)) {
+      return fail(XFault::fileVertices);
+    }
     vectors.resize(count);
     for (Vector3& v : vectors) {
       if (!readFloat(v.x) || !readFloat(v.y) || !readFloat(v.z)) {
@@ -128,24 +148,68 @@ class Parser {
   // so far in the file.
   bool readFaces(std::uint32_t count, std::uint32_t range, XFaces& faces, const XFaces* shape,
                  std::size_t& read) {
-    if (!fits(count, 1) || (shape != nullptr && count != shape->sizes.size())) {
-      return false;
+    // A face is at least its corner count and three corners.
+    if (!fits(count, 4)) {
+      return fail(XFault::countPastData);
+    }
+    if (shape != nullptr && count != shape->sizes.size()) {
+      return fail(XFault::mismatch);
     }
     faces.sizes.resize(count);
     for (std::uint32_t f = 0; f < count; ++f) {
       std::uint32_t size = 0;
-      if (!readCount(size) || !fits(size, 1) || size > maxXCorners - read ||
-          (shape != nullptr && size != shape->sizes[f])) {
+      if (!readCount(size)) {
         return false;
       }
-      read += size;
+      // Fewer corners make no triangle, yet would cost the faces' walks all the same.
+      if (size < 3) {
+        return fail(XFault::smallFace);
+      }
+      if (!fits(size, 1)) {
+        return fail(XFault::countPastData);
+      }
+      if (!addWithin(read, size, maxXCorners)) {
+        return fail(XFault::fileCorners);
+      }
+      if (shape != nullptr && size != shape->sizes[f]) {
+        return fail(XFault::mismatch);
+      }
       faces.sizes[f] = size;
       for (std::uint32_t k = 0; k < size; ++k) {
         std::uint32_t corner = 0;
-        if (!readCount(corner) || corner >= range) {
+        if (!readCount(corner)) {
           return false;
         }
+        if (corner >= range) {
+          return fail(XFault::indexOutOfRange);
+        }
         faces.corners.push_back(corner);
+      }
+    }
+    return true;
+  }
+
+  // Each reference to a mesh places it once more, so it counts what the mesh counts. Meshes may
+  // be named after the frames that refer to them, so this waits for the end of the file.
+  bool countReferences(const XFrame& frame) {
+    for (const std::string& name : frame.references) {
+      const auto found = file_->meshesByName.find(name);
+      if (found == file_->meshesByName.end()) {
+        continue;
+      }
+      const XMesh& mesh = file_->meshes[found->second];
+      if (!addWithin(positionsRead_, mesh.positions.size(), maxXVertices) ||
+          !addWithin(normalsRead_, mesh.normals.size(), maxXVertices)) {
+        return fail(XFault::fileVertices);
+      }
+      if (!addWithin(cornersRead_, mesh.faces.corners.size(), maxXCorners) ||
+          !addWithin(normalCornersRead_, mesh.normalFaces.corners.size(), maxXCorners)) {
+        return fail(XFault::fileCorners);
+      }
+    }
+    for (const XFrame& child : frame.children) {
+      if (!countReferences(child)) {
+        return false;
       }
     }
     return true;
@@ -170,8 +234,13 @@ class Parser {
         continue;
       }
       std::string_view name;
-      if (token.kind != XTokenKind::name || depth >= maxXDepth || !openObject(name) ||
-          !readChild(token.text)) {
+      if (token.kind != XTokenKind::name) {
+        return false;
+      }
+      if (depth >= maxXDepth) {
+        return fail(XFault::depth);
+      }
+      if (!openObject(name) || !readChild(token.text)) {
         return false;
       }
     }
@@ -205,8 +274,11 @@ class Parser {
 
   bool parseTexCoords(XMesh& mesh, int depth) {
     std::uint32_t count = 0;
-    if (!readCount(count) || count != mesh.positions.size()) {
+    if (!readCount(count)) {
       return false;
+    }
+    if (count != mesh.positions.size()) {
+      return fail(XFault::mismatch);
     }
     mesh.texCoords.resize(count);
     for (auto& uv : mesh.texCoords) {
@@ -266,7 +338,10 @@ class Parser {
   // An object of the given type inside parent (the top level when atTop).
   bool parseObject(std::string_view type, XFrame& parent, bool atTop, int depth) {
     std::string_view name;
-    if (depth > maxXDepth || !openObject(name)) {
+    if (depth > maxXDepth) {
+      return fail(XFault::depth);
+    }
+    if (!openObject(name)) {
       return false;
     }
     if (type == "Frame") {
@@ -309,19 +384,32 @@ class Parser {
   std::size_t cornersRead_ = 0;
   std::size_t normalCornersRead_ = 0;
   std::size_t objects_ = 0;
+  XFault fault_ = XFault::none;
 };
 
 }  // namespace
 
-std::optional<XFile> parseXFile(std::span<const std::uint8_t> data) {
+std::optional<XFile> parseXFile(std::span<const std::uint8_t> data, XFault* fault) {
+  const auto refuse = [fault](XFault why) {
+    if (fault != nullptr) {
+      *fault = why;
+    }
+    return std::nullopt;
+  };
+  if (data.size() > maxXFileBytes) {
+    return refuse(XFault::fileSize);
+  }
   const std::optional<XFormat> format = readXHeader(data);
   if (!format) {
-    return std::nullopt;
+    return refuse(XFault::header);
   }
   XFile file;
   Parser parser(data.subspan(xHeaderSize), *format);
   if (!parser.parse(file)) {
-    return std::nullopt;
+    return refuse(parser.fault());
+  }
+  if (fault != nullptr) {
+    *fault = XFault::none;
   }
   return file;
 }

@@ -5,7 +5,10 @@
 //
 // Untrusted input: every count is checked against the bytes left before anything is allocated,
 // nesting is bounded, and the file as a whole may hold no more than the limits below, so a
-// malformed file fails cleanly instead of asking for memory it does not describe.
+// malformed file fails cleanly instead of asking for memory it does not describe. A reference to
+// a mesh ("{ name }" in a frame) places the mesh once more, so it counts against the limits as
+// much as the mesh itself: the work of reading and assembling grows with the file, never with a
+// product of its parts.
 
 #include <array>
 #include <cstddef>
@@ -17,12 +20,19 @@
 #include <vector>
 
 #include "base/math.hpp"
+#include "formats/x_fault.hpp"
 
 namespace rollwisp {
 
-// Positions in the whole file, and normals likewise; also the most vertices a loaded mesh may have.
+// The largest file read: a second of reading at most (text of values that are one digit each, the
+// slowest to read, takes 0.52 s per 64 MiB measured), room for the largest mesh the limits below
+// let through (86 MB as text).
+inline constexpr std::size_t maxXFileBytes = std::size_t{96} << 20;
+// Positions in the whole file, and normals likewise, references included; also the most vertices
+// a loaded mesh may have.
 inline constexpr std::size_t maxXVertices = std::size_t{1} << 20;
-// Face corners in the whole file, and the corners of the normals' faces likewise.
+// Face corners in the whole file, and the corners of the normals' faces likewise, references
+// included.
 inline constexpr std::size_t maxXCorners = std::size_t{1} << 22;
 // Frames, meshes and references in the whole file.
 inline constexpr std::size_t maxXObjects = std::size_t{1} << 16;
@@ -63,7 +73,8 @@ struct XFile {
   XFrame root;
 };
 
-// Empty for anything but a complete, uncompressed .x file within the limits above.
-std::optional<XFile> parseXFile(std::span<const std::uint8_t> data);
+// Empty for anything but a complete, uncompressed .x file within the limits above; then fault,
+// when given, says why.
+std::optional<XFile> parseXFile(std::span<const std::uint8_t> data, XFault* fault = nullptr);
 
 }  // namespace rollwisp

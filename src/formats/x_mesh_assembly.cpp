@@ -43,10 +43,11 @@ struct Placement {
   }
 };
 
+// Faces have 3 corners or more.
 std::size_t triangleCorners(const XFaces& faces) {
   std::size_t corners = 0;
   for (const std::uint32_t size : faces.sizes) {
-    corners += size >= 3 ? 3 * (std::size_t{size} - 2) : 0;
+    corners += 3 * (std::size_t{size} - 2);
   }
   return corners;
 }
@@ -86,13 +87,21 @@ class Assembler {
   }
 
   MeshData result() { return std::move(data_); }
+  XFault fault() const { return fault_; }
 
  private:
+  bool fail(XFault fault) {
+    fault_ = fault;
+    return false;
+  }
+
   bool addMesh(const XMesh& mesh, const Placement& placement) {
     const std::size_t corners = triangleCorners(mesh.faces);
-    if (corners > maxMeshIndices - data_.indices.size() ||
-        mesh.positions.size() > maxXVertices - data_.vertices.size()) {
-      return false;
+    if (corners > maxMeshIndices - data_.indices.size()) {
+      return fail(XFault::meshIndices);
+    }
+    if (mesh.positions.size() > maxXVertices - data_.vertices.size()) {
+      return fail(XFault::meshVertices);
     }
     const std::size_t base = data_.vertices.size();
     for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
@@ -126,7 +135,7 @@ class Assembler {
             std::uint64_t{v} << 32 | n, static_cast<std::uint32_t>(data_.vertices.size()));
         if (added) {
           if (data_.vertices.size() == maxXVertices) {
-            return false;
+            return fail(XFault::meshVertices);
           }
           MeshVertex vertex = data_.vertices[base + v];
           store(placement.normal(mesh.normals[n]), vertex.normal);
@@ -150,13 +159,18 @@ class Assembler {
 
   const XFile& file_;
   MeshData data_;
+  XFault fault_ = XFault::none;
 };
 
 }  // namespace
 
-std::optional<MeshData> assembleXMesh(const XFile& file) {
+std::optional<MeshData> assembleXMesh(const XFile& file, XFault* fault) {
   Assembler assembler(file);
-  if (!assembler.addFrame(file.root, identityMatrix())) {
+  const bool assembled = assembler.addFrame(file.root, identityMatrix());
+  if (fault != nullptr) {
+    *fault = assembler.fault();
+  }
+  if (!assembled) {
     return std::nullopt;
   }
   return assembler.result();

@@ -14,8 +14,9 @@ inline constexpr std::size_t maxMeshIndices = std::size_t{1} << 23;
 
 // Faces become fans of triangles in their own corner order. A vertex used with more than one
 // normal is repeated once per further normal; vertices keep their file order, the repeats come
-// after them. Empty when the merged mesh would exceed maxXVertices vertices or maxMeshIndices
-// corners (frames that refer to meshes can multiply them).
-std::optional<MeshData> assembleXMesh(const XFile& file);
+// after them. Empty when the merged mesh would exceed maxXVertices vertices (the repeats can add
+// them) or maxMeshIndices corners (a face of n corners makes 3 (n - 2)); then fault, when given,
+// says which.
+std::optional<MeshData> assembleXMesh(const XFile& file, XFault* fault = nullptr);
 
 }  // namespace rollwisp

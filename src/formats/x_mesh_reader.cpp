@@ -5,13 +5,16 @@
 
 namespace rollwisp {
 
-std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data) {
-  const std::optional<XFile> file = parseXFile(data);
+std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data, XFault* fault) {
+  const std::optional<XFile> file = parseXFile(data, fault);
   if (!file) {
     return std::nullopt;
   }
-  std::optional<MeshData> mesh = assembleXMesh(*file);
-  if (!mesh || mesh->indices.empty()) {
+  std::optional<MeshData> mesh = assembleXMesh(*file, fault);
+  if (mesh && mesh->indices.empty()) {
+    if (fault != nullptr) {
+      *fault = XFault::noTriangles;
+    }
     return std::nullopt;
   }
   return mesh;

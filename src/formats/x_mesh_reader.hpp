@@ -8,11 +8,12 @@
 #include <span>
 
 #include "formats/mesh_data.hpp"
+#include "formats/x_fault.hpp"
 
 namespace rollwisp {
 
 // Empty for anything that is not a complete, uncompressed .x file within the reader's limits,
-// and for a file that holds no triangles.
-std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data);
+// and for a file that holds no triangles; then fault, when given, says why.
+std::optional<MeshData> readXMesh(std::span<const std::uint8_t> data, XFault* fault = nullptr);
 
 }  // namespace rollwisp

@@ -13,8 +13,15 @@
 #include "formats/file_bytes.hpp"
 #include "formats/x_file_parser.hpp"
 #include "formats/x_mesh_assembly.hpp"
+#include "support/x_files.hpp"
 
 namespace rollwisp {
+
+// Names the check in a failed expectation.
+void PrintTo(XFault fault, std::ostream* out) {
+  *out << "XFault " << static_cast<int>(fault);
+}
+
 namespace {
 
 // Two faces that share an edge; the second vertex of the file is the third corner of face 0, so a
@@ -54,46 +61,17 @@ std::optional<MeshData> read(std::string_view text) {
   return readXMesh({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
+// Why the reader refused the file; none when it read a mesh.
+XFault faultOf(std::string_view text) {
+  XFault fault = XFault::syntax;
+  readXMesh({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &fault);
+  return fault;
+}
+
 std::string committedBall() {
   const auto bytes = readFileBytes("Content/Models/ball.x");
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
-
-// The binary form of the format, token by token, for files the tests make.
-class BinaryX {
- public:
-  BinaryX() : bytes("xof 0303bin 0032") {}
-  void word(std::uint16_t value) { append(&value, sizeof value); }
-  void dword(std::uint32_t value) { append(&value, sizeof value); }
-  void name(std::string_view text) {
-    word(1);
-    dword(static_cast<std::uint32_t>(text.size()));
-    bytes += text;
-  }
-  void open() { word(10); }
-  void close() { word(11); }
-  void integers(const std::vector<std::uint32_t>& values) {
-    word(6);
-    dword(static_cast<std::uint32_t>(values.size()));
-    for (const std::uint32_t value : values) {
-      dword(value);
-    }
-  }
-  void floats(const std::vector<float>& values) {
-    word(7);
-    dword(static_cast<std::uint32_t>(values.size()));
-    for (const float value : values) {
-      append(&value, sizeof value);
-    }
-  }
-
-  std::string bytes;
-
- private:
-  void append(const void* data, std::size_t size) {
-    bytes.append(static_cast<const char*>(data), size);
-  }
-};
 
 std::vector<std::uint32_t> faceList(const tools::TriangleMesh& mesh) {
   std::vector<std::uint32_t> list{static_cast<std::uint32_t>(mesh.faces.size())};
@@ -321,42 +299,29 @@ std::string nestedFrames(int depth) {
 }
 
 // A few bytes can ask for a lot: a reference copies a whole mesh, an empty frame costs a record.
-// Past the reader's limits the file is refused instead.
+// Past the reader's limits the file is refused instead, by the limit that it passes.
 TEST(XMeshReaderTest, FilesThatWouldOutgrowTheLimitsAreRefused) {
-  // A top-level mesh of `vertices` vertices and one face of `corners` corners, placed once more
-  // by each of `references` references.
-  const auto copied = [](std::size_t vertices, std::size_t corners, std::size_t references) {
-    std::string text = "xof 0303txt 0032\nMesh shape {\n" + std::to_string(vertices) + ";";
-    for (std::size_t v = 0; v < vertices; ++v) {
-      text += std::to_string(v % 7) + ";" + std::to_string(v % 5) + ";0;,";
-    }
-    text += ";\n1;\n" + std::to_string(corners) + ";";
-    for (std::size_t c = 0; c < corners; ++c) {
-      text += std::to_string(c % vertices) + ",";
-    }
-    text += ";;\n}\nFrame {";
-    for (std::size_t i = 0; i < references; ++i) {
-      text += "{shape}";
-    }
-    return text + "}";
-  };
   struct Case {
     const char* name;
     std::size_t vertices;
+    std::size_t faces;
     std::size_t corners;
     std::size_t copies;  // the most that fit
+    XFault fault;        // with one copy more
   };
   const Case cases[] = {
-      {"triangle corners", 3, 1000, maxMeshIndices / (3 * 998)},
-      {"vertices", 1000, 3, maxXVertices / 1000},
+      {"triangle corners", 3, 1, 1000, maxMeshIndices / (3 * 998), XFault::meshIndices},
+      {"vertices", 1000, 1, 3, maxXVertices / 1000, XFault::fileVertices},
+      {"face corners", 3, 1000, 3, maxXCorners / 3000, XFault::fileCorners},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<MeshData> fits = read(copied(c.vertices, c.corners, c.copies - 1));
+    const std::optional<MeshData> fits =
+        read(copiedMesh(c.vertices, c.faces, c.corners, c.copies - 1));
     ASSERT_TRUE(fits.has_value());
     EXPECT_EQ(fits->vertices.size(), c.copies * c.vertices);
-    EXPECT_EQ(fits->indices.size(), c.copies * 3 * (c.corners - 2));
-    EXPECT_FALSE(read(copied(c.vertices, c.corners, c.copies)).has_value());
+    EXPECT_EQ(fits->indices.size(), c.copies * c.faces * 3 * (c.corners - 2));
+    EXPECT_EQ(faultOf(copiedMesh(c.vertices, c.faces, c.corners, c.copies)), c.fault);
   }
 
   const std::string triangle = "Mesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; }";
@@ -365,7 +330,23 @@ TEST(XMeshReaderTest, FilesThatWouldOutgrowTheLimitsAreRefused) {
     frames += "Frame{}";
   }
   EXPECT_TRUE(read(frames + triangle).has_value());
-  EXPECT_FALSE(read(frames + "Frame{}" + triangle).has_value());
+  EXPECT_EQ(faultOf(frames + "Frame{}" + triangle), XFault::objects);
+}
+
+TEST(XMeshReaderTest, RepeatsForFurtherNormalsStayWithinTheVertexLimit) {
+  const std::uint32_t mostTriangles = static_cast<std::uint32_t>(maxXVertices / 6);
+  const std::optional<MeshData> fits = read(twiceNormalTriangles(mostTriangles));
+  ASSERT_TRUE(fits.has_value());
+  EXPECT_EQ(fits->vertices.size(), std::size_t{6} * mostTriangles);
+  EXPECT_EQ(faultOf(twiceNormalTriangles(mostTriangles + 1)), XFault::meshVertices);
+}
+
+// The file that made the reader walk a million empty faces for each of thousands of references
+// is refused at its first face (bench/x_reader_bench.cpp times such files).
+TEST(XMeshReaderTest, FacesOfFewerThanThreeCornersAreRefusedWhereverTheyStand) {
+  EXPECT_EQ(faultOf(smallFacesMesh(0, 1000, 3000)), XFault::smallFace);
+  EXPECT_EQ(faultOf(smallFacesMesh(2, 1, 0)), XFault::smallFace);
+  EXPECT_EQ(faultOf(smallFacesMesh(0, 0, 3000)), XFault::none);
 }
 
 TEST(XMeshReaderTest, BrokenFilesFailCleanly) {
@@ -393,56 +374,77 @@ TEST(XMeshReaderTest, BrokenFilesFailCleanly) {
   struct Case {
     const char* name;
     std::string text;
+    XFault fault;
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"truncated", whole.substr(0, whole.size() / 2)},
-      {"header only", "xof 0303txt 0032\n"},
-      {"no faces", "xof 0303txt 0032\nMesh { 1; 0;0;0;; 0;; }\n"},
-      {"corrupt", "xof 0303txt 0032\nMesh m {\n 3;\n 0.0;zz;0.0;,\n"},
+      {"empty", "", XFault::header},
+      {"larger than the reader reads", "xof 0303txt 0032" + std::string(maxXFileBytes - 15, ' '),
+       XFault::fileSize},
+      {"truncated", whole.substr(0, whole.size() / 2), XFault::syntax},
+      {"header only", "xof 0303txt 0032\n", XFault::noTriangles},
+      {"no faces", "xof 0303txt 0032\nMesh { 1; 0;0;0;; 0;; }\n", XFault::noTriangles},
+      {"corrupt",
+       "xof 0303txt 0032\nMesh m {\n 3;\n 0.0;zz;0.0;,\n 1;0;0;,\n 0;1;0;;\n 1;\n 3;0,1,2;;\n}\n",
+       XFault::syntax},
       {"face index out of range",
-       "xof 0303txt 0032\nMesh m {\n 3;\n 0;0;0;,\n 1;0;0;,\n 0;1;0;;\n 1;\n 3;0,1,7;;\n}\n"},
-      {"not a .x file", std::string("\x89PNG\r\n\x1a\n\0\0\0", 12)},
-      {"zip compressed text", withHeader("xof 0303tzip0032")},
-      {"zip compressed binary", withHeader("xof 0303bzip0032")},
-      {"64-bit floats", withHeader("xof 0303bin 0064")},
-      {"unknown version", withHeader("xof 0304txt 0032")},
-      {"vertex count beyond the file", "xof 0303txt 0032\nMesh { 4294967295; 0;0;0;; }"},
+       "xof 0303txt 0032\nMesh m {\n 3;\n 0;0;0;,\n 1;0;0;,\n 0;1;0;;\n 1;\n 3;0,1,7;;\n}\n",
+       XFault::indexOutOfRange},
+      {"not a .x file", std::string("\x89PNG\r\n\x1a\n\0\0\0", 12), XFault::header},
+      {"zip compressed text", withHeader("xof 0303tzip0032"), XFault::header},
+      {"zip compressed binary", withHeader("xof 0303bzip0032"), XFault::header},
+      {"64-bit floats", withHeader("xof 0303bin 0064"), XFault::header},
+      {"unknown version", withHeader("xof 0304txt 0032"), XFault::header},
+      {"vertex count beyond the file", "xof 0303txt 0032\nMesh { 4294967295; 0;0;0;; }",
+       XFault::countPastData},
       {"face count beyond the file",
-       "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 2000000000; 3;0,1,2;; }"},
+       "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 2000000000; 3;0,1,2;; }",
+       XFault::countPastData},
       {"corner count beyond the file",
-       "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 4000000000;0,1,2;; }"},
-      {"negative count", "xof 0303txt 0032\nMesh { -3; 0;0;0;,1;0;0;,0;1;0;; 0;; }"},
-      {"count written as a number", "xof 0303txt 0032\nMesh { 3.0; 0;0;0;,1;0;0;,0;1;0;; 0;; }"},
+       "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 4000000000;0,1,2;; }",
+       XFault::countPastData},
+      {"negative count", "xof 0303txt 0032\nMesh { -3; 0;0;0;,1;0;0;,0;1;0;; 0;; }",
+       XFault::syntax},
+      {"count written as a number", "xof 0303txt 0032\nMesh { 3.0; 0;0;0;,1;0;0;,0;1;0;; 0;; }",
+       XFault::syntax},
       {"texture coordinates for other vertices",
        "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;;"
-       " MeshTextureCoords { 2; 0;0;,1;1;; } }"},
+       " MeshTextureCoords { 2; 0;0;,1;1;; } }",
+       XFault::mismatch},
       {"normals for other faces",
        "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;;"
-       " MeshNormals { 1; 0;0;1;; 1; 4;0,0,0,0;; } }"},
+       " MeshNormals { 1; 0;0;1;; 1; 4;0,0,0,0;; } }",
+       XFault::mismatch},
+      {"face of no corners",
+       "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 2; 3;0,1,2;, 0;;; }", XFault::smallFace},
+      {"face of two corners", "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 2;0,1;; }",
+       XFault::smallFace},
       {"normal index out of range",
        "xof 0303txt 0032\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;;"
-       " MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }"},
-      {"extra values in a mesh", "xof 0303txt 0032\nMesh { 1; 0;0;0;; 0;; 7; }"},
-      {"unterminated string", "xof 0303txt 0032\nMaterial { \"name }"},
-      {"unclosed object", "xof 0303txt 0032\nFrame { Frame { }"},
-      {"stray closing brace", "xof 0303txt 0032\n}"},
-      {"frames nested too deeply", nestedFrames(100)},
+       " MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }",
+       XFault::indexOutOfRange},
+      {"extra values in a mesh", "xof 0303txt 0032\nMesh { 1; 0;0;0;; 0;; 7; }", XFault::syntax},
+      {"unterminated string", "xof 0303txt 0032\nMaterial { \"name }", XFault::syntax},
+      {"unclosed object", "xof 0303txt 0032\nFrame { Frame { }", XFault::syntax},
+      {"stray closing brace", "xof 0303txt 0032\n}", XFault::syntax},
+      {"frames nested too deeply", nestedFrames(100), XFault::depth},
       {"objects nested too deeply in a skipped object",
-       "xof 0303txt 0032\nMaterial " + std::string(100, '{') + std::string(100, '}')},
-      {"binary truncated", smallBinary.substr(0, smallBinary.size() - 1)},
+       "xof 0303txt 0032\nMaterial " + std::string(100, '{') + std::string(100, '}'),
+       XFault::depth},
+      {"binary truncated", smallBinary.substr(0, smallBinary.size() - 1), XFault::syntax},
       {"binary list longer than the file", binary([](BinaryX& x) {
          x.name("Mesh");
          x.open();
          x.word(6);
          x.dword(0x40000000);
          x.dword(3);
-       })},
+       }),
+       XFault::syntax},
       {"binary name longer than the file", binary([](BinaryX& x) {
          x.word(1);
          x.dword(0xFFFFFFF0);
-       })},
-      {"binary unknown token", binary([](BinaryX& x) { x.word(99); })},
+       }),
+       XFault::syntax},
+      {"binary unknown token", binary([](BinaryX& x) { x.word(99); }), XFault::syntax},
       {"binary string without terminator", binary([](BinaryX& x) {
          x.name("Material");
          x.open();
@@ -450,11 +452,12 @@ TEST(XMeshReaderTest, BrokenFilesFailCleanly) {
          x.dword(1);
          x.bytes += "a";
          x.close();
-       })},
+       }),
+       XFault::syntax},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(read(c.text).has_value());
+    EXPECT_EQ(faultOf(c.text), c.fault);
   }
   // Cut anywhere before its last closing brace, a file is incomplete.
   const std::string text = twoTriangles;

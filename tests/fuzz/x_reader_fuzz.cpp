@@ -1,5 +1,5 @@
-// libFuzzer harness of the .x mesh reader: any bytes either fail or give a mesh whose every index
-// names one of its vertices, within the reader's limits.
+// libFuzzer harness of the .x mesh reader: any bytes either fail with the check that refused them
+// or give a mesh whose every index names one of its vertices, within the reader's limits.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +11,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rollwisp;
-  const std::optional<MeshData> mesh = readXMesh({data, size});
+  XFault fault = XFault::none;
+  const std::optional<MeshData> mesh = readXMesh({data, size}, &fault);
+  // A refusal names its check, a mesh none.
   if (!mesh) {
+    if (fault == XFault::none) {
+      std::abort();
+    }
     return 0;
   }
-  if (mesh->indices.empty() || mesh->indices.size() % 3 != 0 ||
+  if (fault != XFault::none || mesh->indices.empty() || mesh->indices.size() % 3 != 0 ||
       mesh->vertices.size() > maxXVertices || mesh->indices.size() > maxMeshIndices) {
     std::abort();
   }

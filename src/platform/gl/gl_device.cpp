@@ -6,6 +6,7 @@
 
 #include "formats/effect_parser.hpp"
 #include "formats/file_bytes.hpp"
+#include "formats/x_file_parser.hpp"
 #include "formats/x_mesh_reader.hpp"
 #include "gl_effect.hpp"
 #include "gl_font.hpp"
@@ -382,7 +383,7 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
 }
 
 HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path, maxXFileBytes);
   if (!bytes) {
     return failResult;
   }
