@@ -17,8 +17,8 @@ std::vector<std::int32_t> samplesFor(GLenum format) {
   glGetIntegerv(GL_MAX_SAMPLES, &largest);
   std::vector<std::int32_t> samples(static_cast<std::size_t>(std::max(largest, 0)), 0);
   if (!samples.empty()) {
-    glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES,
-                          static_cast<GLsizei>(samples.size()), samples.data());
+    glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, static_cast<GLsizei>(samples.size()),
+                          samples.data());
   }
   std::erase_if(samples, [](std::int32_t count) { return count <= 0; });
   return samples;
