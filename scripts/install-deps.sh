@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
-  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
   xvfb xauth x11-utils xdotool imagemagick
 )
