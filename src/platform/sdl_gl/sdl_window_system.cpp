@@ -415,6 +415,7 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   record->placedX = back.left;
   record->placedY = back.top;
   record->placementPending = true;
+  record->restoringSize = true;
   sendSize(window, *record, width, height);
 }
 
@@ -649,10 +650,26 @@ void SdlWindowSystem::settlePlacements() {
     }
     // SDL sets the known frame aside, so this time the client area lands there.
     const int scale = pixelScale(record.sdlWindow);
+    restoreSize(record, record.clientWidth, record.clientHeight);
     SDL_SetWindowPosition(record.sdlWindow, record.placedX / scale, record.placedY / scale);
     record.clientX = record.placedX;
     record.clientY = record.placedY;
     record.placementPending = false;
+  }
+}
+
+void SdlWindowSystem::restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height) {
+  if (!record.restoringSize ||
+      (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+    return;
+  }
+  record.restoringSize = false;
+  const Rect& back = record.windowedClient;
+  if (width != back.right - back.left || height != back.bottom - back.top) {
+    // Asked once: a tiling manager that keeps its own size for the window answers the same.
+    const int scale = pixelScale(record.sdlWindow);
+    SDL_SetWindowSize(record.sdlWindow, (back.right - back.left) / scale,
+                      (back.bottom - back.top) / scale);
   }
 }
 

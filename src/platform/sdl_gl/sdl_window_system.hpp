@@ -93,6 +93,9 @@ class SdlWindowSystem final : public WindowSystem {
     bool placementPending = false;
     // The client rectangle in screen coordinates to come back to from full screen.
     Rect windowedClient;
+    // Back from the window manager's full screen, whose first answer in size is to be checked:
+    // some managers restore a window a few pixels off the size it had.
+    bool restoringSize = false;
     bool minimised = false;
     bool destroyed = false;
   };
@@ -112,6 +115,9 @@ class SdlWindowSystem final : public WindowSystem {
   void requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y);
   // Asks again for the positions given before the window manager's frame was known.
   void settlePlacements();
+  // The first size the window manager gives a window back from its full screen: asks once more
+  // for the size the window had when that is not it.
+  void restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height);
   void sendSize(WindowHandle window, WindowRecord& record, std::int32_t width, std::int32_t height);
   std::intptr_t send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam);
