@@ -22,8 +22,8 @@
 #include "gfx/device.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
-#include "sdl_gl/gl_graphics_platform.hpp"
-#include "sdl_gl/sdl_window_system.hpp"
+#include "sdl/gl_graphics_platform.hpp"
+#include "sdl/sdl_window_system.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace {
@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
   }
   int result = 0;
   {
-    rollwisp::sdl_gl::SdlWindowSystem windows;
-    rollwisp::sdl_gl::GlGraphicsPlatform graphics;
+    rollwisp::sdl::SdlWindowSystem windows;
+    rollwisp::sdl::GlGraphicsPlatform graphics;
     rollwisp::setWindowSystem(&windows);
     rollwisp::setGraphicsPlatform(&graphics);
     result = measure(windows, seconds, only);
