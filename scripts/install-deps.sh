@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rollwisp needs: by default what building and running it take;
-# with --test also the tools of the test command (sanitizers, fuzzers, Windows cross build,
-# Wine, window managers, screenshots and text recognition).
+# with --web also Emscripten, for the browser build; with --test also the tools of the test
+# command (sanitizers, fuzzers, Windows cross build, Wine, window managers, screenshots, text
+# recognition, the browser build and a headless browser).
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,15 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
 )
 
+web_packages=(
+  # Its JavaScript tools run on Debian's node, which brings the node modules they use.
+  emscripten
+)
+
 test_packages=(
+  "${web_packages[@]}"
+  # The browser tests drive headless Chromium; Python runs them.
+  chromium python3
   git mesa-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
@@ -34,9 +43,10 @@ test_packages=(
 
 case "${1:-}" in
   "") ;;
+  --web) packages+=("${web_packages[@]}") ;;
   --test) packages+=("${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [--test]" >&2
+    echo "usage: $0 [--web | --test]" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #include "gl_render_targets.hpp"
 
 #include "gl_errors.hpp"
+#include "gl_features.hpp"
 
 namespace rollwisp::gl {
 
@@ -18,7 +19,9 @@ GLuint makeRenderbuffer(GLenum format, std::int32_t width, std::int32_t height,
 
 GLint windowBits(GLenum component) {
   GLint bits = 0;
-  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, component, &bits);
+  // OpenGL ES names the default framebuffer's one colour buffer GL_BACK.
+  const GLenum colourBuffer = currentContextIsEs() ? GL_BACK : GL_BACK_LEFT;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, colourBuffer, component, &bits);
   return bits;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "font_atlas.hpp"
 #include "sdl_gl_context.hpp"
 
 namespace rollwisp::sdl {
@@ -58,6 +59,11 @@ std::unique_ptr<gl::GlWindow> SdlGlDisplay::createProbeContext() {
     return nullptr;
   }
   return contextFor(window, true);
+}
+
+std::optional<FontAtlas> SdlGlDisplay::fontAtlas(const std::string& faceName, std::int32_t height,
+                                                 std::uint32_t weight, bool italic) {
+  return buildFontAtlas(faceName, height, weight, italic);
 }
 
 }  // namespace rollwisp::sdl

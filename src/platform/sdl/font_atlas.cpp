@@ -10,7 +10,7 @@
 
 #include "formats/windows_1252.hpp"
 
-namespace rollwisp::gl {
+namespace rollwisp::sdl {
 
 namespace {
 
@@ -186,4 +186,4 @@ std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_
   return result;
 }
 
-}  // namespace rollwisp::gl
+}  // namespace rollwisp::sdl
