@@ -74,8 +74,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The linked libraries come from dpkg-shlibdeps. What is only found at run time is named here:
-# the font (fontconfig's "Arial" is Liberation Sans), libGL, which SDL opens for its GLX context,
-# and Mesa's GLX library and driver, which libGL loads.
+# the font (fontconfig's "Arial" is Liberation Sans), libGL and libEGL, which SDL opens for its
+# context on X and on Wayland, and Mesa's GLX and EGL libraries and its driver, which they load.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libgl1, libglx-mesa0, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, libgl1, libglx-mesa0, libegl1, libegl-mesa0, libgl1-mesa-dri")
 include(CPack)

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
-  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
   xvfb xdotool
 )
@@ -26,8 +26,12 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
   xfonts-base libxtst-dev tesseract-ocr
-  # A window manager for the end-to-end tests that run under one.
-  openbox
+  # The desktops of the end-to-end tests: window managers (stacking and tiling), and a Wayland
+  # compositor with its Xwayland, screenshots (grim), keys through our own virtual keyboard
+  # client (Wayland and XKB libraries) and its window tree read as JSON; xrandr and xrdb set up
+  # an X screen of two monitors or of a high density.
+  openbox fluxbox i3-wm sway xwayland grim libwayland-dev libxkbcommon-dev nlohmann-json3-dev
+  x11-xserver-utils
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format

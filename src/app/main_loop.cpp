@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command_keys.hpp"
+#include "app/display_mode.hpp"
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
 #include "camera/chase_camera.hpp"
@@ -21,9 +22,25 @@ namespace {
 
 // A start-up that did not get as far as the message loop.
 constexpr int startUpFailedExitCode = 1;
+// How long a pass that could not reset the device waits for a message before it tries again:
+// the device may stay unusable for a while, and no message need come to say when it is back.
+constexpr std::uint32_t resetRetryMilliseconds = 100;
 
 void showStartUpError(const char* text) {
   windowSystem().messageBox(nullptr, text, "Error", messageBoxIconError);
+}
+
+// Fits the back buffer to the client, resets the device when it asks for that and draws the
+// scene as it stands; false when the device could not be reset, and nothing was drawn.
+bool presentFrame() {
+  followClientSize();
+  // A lost device is drawn to all the same; its draws have no effect until it can be reset.
+  if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+    return false;
+  }
+  drawFrame();
+  paintPending = false;
+  return true;
 }
 
 }  // namespace
@@ -35,6 +52,8 @@ bool startUp() {
   }
   try {
     loadContent();
+    // The device's back buffer took the client size at creation, the lens at loading.
+    markClientSizeFitted();
     return true;
   } catch (const std::exception& error) {
     const std::string text = std::string("Application initialization failed!\n\n") + error.what();
@@ -62,20 +81,23 @@ int runMessageLoop() {
       windows.translateMessage(message);
       windows.dispatchMessage(message);
     }
-    // An inactive window uses no processor time.
+    // An inactive window steps nothing and waits, but a window that was shown, exposed or
+    // resized gets the last frame again: a compositor maps a window only once it has drawn,
+    // and nobody should see stale or cut-off pixels.
     if (!appActive) {
-      windows.waitMessage();
+      if (!paintPending || presentFrame()) {
+        windows.waitMessage();
+      } else {
+        windows.waitMessageTimeout(resetRetryMilliseconds);
+      }
       continue;
     }
     stepFrame(measureElapsed());
-    // A lost device is drawn to all the same; its draws have no effect until it can be reset.
-    // A reset that fails waits for the next message, as an inactive window does, so that a
-    // device that cannot be reset for a while does not keep a processor busy retrying.
-    if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
-      windows.waitMessage();
-      continue;
+    // A failed reset is tried again after a short wait: neither a busy processor nor a wait
+    // for a message that may never come.
+    if (!presentFrame()) {
+      windows.waitMessageTimeout(resetRetryMilliseconds);
     }
-    drawFrame();
   }
 }
 
@@ -120,7 +142,9 @@ int winMain(const Platform& platform, InstanceHandle instance, std::int32_t show
     return startUpFailedExitCode;
   }
 
-  // Showing activates the window, so frames run from the first pass.
+  // Showing normally activates the window, so frames run from the first pass; where it does
+  // not (a compositor focuses a window only once it is drawn), the paint that updating the
+  // shown window sends has the first frame presented all the same.
   windows.showWindow(mainWindow, showCommand);
   windows.updateWindow(mainWindow);
   const int exitCode = runMessageLoop();

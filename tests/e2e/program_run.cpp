@@ -17,7 +17,7 @@
 namespace rollwisp::e2e {
 
 ProgramRun::ProgramRun(const std::string& executable, const std::string& workingDirectory,
-                       std::optional<int> processor) {
+                       std::optional<int> processor, const std::function<void()>& inChild) {
   char errorPath[] = "/tmp/rollwisp-stderr-XXXXXX";
   const int errorFile = mkstemp(errorPath);
   if (errorFile < 0) {
@@ -37,6 +37,9 @@ ProgramRun::ProgramRun(const std::string& executable, const std::string& working
       if (sched_setaffinity(0, sizeof(only), &only) != 0) {
         _exit(125);
       }
+    }
+    if (inChild) {
+      inChild();
     }
     if (chdir(workingDirectory.c_str()) != 0) {
       _exit(126);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,11 @@ namespace rollwisp::e2e {
 
 class ProgramRun {
  public:
+  // inChild runs in the new process before the program starts: a desktop's environment and
+  // user, for example.
   ProgramRun(const std::string& executable, const std::string& workingDirectory,
-             std::optional<int> processor = std::nullopt);
+             std::optional<int> processor = std::nullopt,
+             const std::function<void()>& inChild = {});
   // Kills the program if it still runs, so a failed test leaves nothing behind.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;

@@ -3,7 +3,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace rollwisp::web {
 
@@ -99,6 +101,14 @@ EM_ASYNC_JS(void, jsWaitForWake, (), {
   await new Promise(resolve => { Module.rollwispWake = resolve; });
 });
 
+EM_ASYNC_JS(void, jsWaitForWakeOrTimeout, (int milliseconds), {
+  await new Promise(resolve => {
+    Module.rollwispWake = resolve;
+    setTimeout(resolve, milliseconds);
+  });
+  Module.rollwispWake = null;
+});
+
 EM_JS(void, jsWakeWaiter, (), {
   const wake = Module.rollwispWake;
   Module.rollwispWake = null;
@@ -171,6 +181,10 @@ void waitForAnimationFrame() {
 
 void waitForWake() {
   jsWaitForWake();
+}
+
+void waitForWakeOrTimeout(std::uint32_t milliseconds) {
+  jsWaitForWakeOrTimeout(static_cast<int>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF)));
 }
 
 void wakeWaiter() {

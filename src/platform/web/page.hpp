@@ -46,6 +46,8 @@ void showEnded();
 void waitForAnimationFrame();
 // Hands the browser its turn until wakeWaiter is called from an event handler.
 void waitForWake();
+// The same, but back after the given time at the latest.
+void waitForWakeOrTimeout(std::uint32_t milliseconds);
 void wakeWaiter();
 
 }  // namespace rollwisp::web

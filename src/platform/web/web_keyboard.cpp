@@ -111,6 +111,11 @@ InstanceHandle WebKeyboardSource::moduleHandle() {
   return instance_;
 }
 
+std::uint8_t WebKeyboardSource::keyCodeTyping(char) {
+  // A page learns what a key types only from its events: the keys by position stand alone here.
+  return 0;
+}
+
 WindowHandle WebKeyboardSource::foregroundWindow() {
   return windows_.focusedWindow();
 }

@@ -24,6 +24,7 @@ class WebKeyboardSource final : public KeyboardSource {
   WindowHandle foregroundWindow() override;
   HResult createInput(InstanceHandle instance, std::uint32_t version,
                       std::unique_ptr<InputSystem>& input) override;
+  std::uint8_t keyCodeTyping(char character) override;
 
   // The keys as the events tell them, without those held before the page last lost the focus:
   // keys that went up meanwhile never told it.

@@ -84,6 +84,22 @@ std::int32_t WebWindowSystem::systemMetric(std::int32_t index) {
   }
 }
 
+// The page sees one screen: the monitor of every window.
+MonitorHandle WebWindowSystem::monitorFromWindow(WindowHandle window, std::uint32_t) {
+  return find(window) != nullptr ? reinterpret_cast<MonitorHandle>(std::uintptr_t{1}) : nullptr;
+}
+
+bool WebWindowSystem::monitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+  if (monitor != reinterpret_cast<MonitorHandle>(std::uintptr_t{1})) {
+    return false;
+  }
+  const PixelSize screen = screenSize();
+  info.monitor = Rect{0, 0, screen.width, screen.height};
+  info.work = info.monitor;
+  info.flags = monitorInfoPrimary;
+  return true;
+}
+
 // A canvas has no frame: its outer rectangle is its client area.
 bool WebWindowSystem::adjustWindowRect(Rect&, std::uint32_t, bool, std::uint32_t) {
   return true;
@@ -197,8 +213,7 @@ bool WebWindowSystem::setWindowPos(WindowHandle window, WindowHandle, std::int32
   return true;
 }
 
-void WebWindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWidth,
-                                      std::int32_t screenHeight) {
+void WebWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) {
   WindowRecord* record = find(window);
   if (record == nullptr) {
     return;
@@ -213,7 +228,7 @@ void WebWindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWi
   // picture is drawn at that size and shown scaled into the canvas.
   record->x = 0;
   record->y = 0;
-  sendSize(screenWidth, screenHeight);
+  sendSize(monitor.right - monitor.left, monitor.bottom - monitor.top);
 }
 
 void WebWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
@@ -270,6 +285,14 @@ bool WebWindowSystem::waitMessage() {
     followPage();
   }
   return true;
+}
+
+std::uint32_t WebWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
+  if (queue_.empty() && !quitPosted_) {
+    waitForWakeOrTimeout(milliseconds);
+    followPage();
+  }
+  return queue_.empty() && !quitPosted_ ? waitTimeout : waitObject0;
 }
 
 bool WebWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
