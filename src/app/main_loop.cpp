@@ -52,6 +52,16 @@ void stepFrame(float elapsedSeconds) {
   lagHistory.add(elapsedSeconds, camera.lagBehindRigid());
 }
 
+bool runActivePass() {
+  stepFrame(measureElapsed());
+  // A lost device is drawn to all the same; its draws have no effect until it can be reset.
+  if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+    return false;
+  }
+  drawFrame();
+  return true;
+}
+
 int runMessageLoop() {
   WindowSystem& windows = windowSystem();
   for (;;) {
@@ -63,20 +73,12 @@ int runMessageLoop() {
       windows.translateMessage(message);
       windows.dispatchMessage(message);
     }
-    // An inactive window uses no processor time.
-    if (!appActive) {
+    // An inactive window uses no processor time. A reset that fails waits for the next message
+    // too, so that a device that cannot be reset for a while does not keep a processor busy
+    // retrying.
+    if (!appActive || !runActivePass()) {
       windows.waitMessage();
-      continue;
     }
-    stepFrame(measureElapsed());
-    // A lost device is drawn to all the same; its draws have no effect until it can be reset.
-    // A reset that fails waits for the next message, as an inactive window does, so that a
-    // device that cannot be reset for a while does not keep a processor busy retrying.
-    if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
-      windows.waitMessage();
-      continue;
-    }
-    drawFrame();
   }
 }
 
@@ -98,35 +100,44 @@ void releaseGraphics() {
   direct3d.reset();
 }
 
-int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
+bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
   setWindowSystem(&platform.window);
   setGraphicsPlatform(&platform.graphics);
   KeyInput::setSource(&platform.keyboard);
   setFrameClock(platform.clock);
   WindowSystem& windows = platform.window;
 
-  // Every failed start-up ends with a non-zero code; 0 is a normal quit.
   mainWindowClass = describeWindowClass(instance);
   if (windows.registerClass(mainWindowClass) == 0) {
-    return startUpFailedExitCode;
+    return false;
   }
   mainWindow = createMainWindow(mainWindowClass);
   if (mainWindow == nullptr) {
-    return startUpFailedExitCode;
+    return false;
   }
   pinToOneProcessor();
   if (!startUp()) {
-    releaseGraphics();
-    windows.unregisterClass(windowClassName, instance);
-    return startUpFailedExitCode;
+    endProgram(instance);
+    return false;
   }
-
   // Showing activates the window, so frames run from the first pass.
   windows.showWindow(mainWindow, showCommand);
   windows.updateWindow(mainWindow);
-  const int exitCode = runMessageLoop();
+  return true;
+}
+
+void endProgram(InstanceHandle instance) {
   releaseGraphics();
-  windows.unregisterClass(windowClassName, instance);
+  windowSystem().unregisterClass(windowClassName, instance);
+}
+
+int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
+  // Every failed start-up ends with a non-zero code; 0 is a normal quit.
+  if (!startProgram(platform, instance, showCommand)) {
+    return startUpFailedExitCode;
+  }
+  const int exitCode = runMessageLoop();
+  endProgram(instance);
   return exitCode;
 }
 
