@@ -6,6 +6,7 @@
 #include "app/command_keys.hpp"
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
+#include "base/start_up_phases.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "input/key_input.hpp"
@@ -30,11 +31,17 @@ void showStartUpError(const char* text) {
 }  // namespace
 
 bool startUp() {
-  if (!createDevice()) {
+  bool created = false;
+  {
+    const StartUpPhase phase("device");
+    created = createDevice();
+  }
+  if (!created) {
     showStartUpError("Direct3D initialization failed!");
     return false;
   }
   try {
+    const StartUpPhase phase("content");
     loadContent();
     return true;
   } catch (const std::exception& error) {
@@ -53,12 +60,17 @@ void stepFrame(float elapsedSeconds) {
 }
 
 bool runActivePass() {
-  stepFrame(measureElapsed());
-  // A lost device is drawn to all the same; its draws have no effect until it can be reset.
-  if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
-    return false;
+  {
+    const StartUpPhase phase("first frame");
+    stepFrame(measureElapsed());
+    // A lost device is drawn to all the same; its draws have no effect until it can be reset.
+    if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+      return false;
+    }
+    drawFrame();
   }
-  drawFrame();
+  // Once, after the first frame drawn, in a build that times the start-up.
+  reportStartUpPhases();
   return true;
 }
 
@@ -111,7 +123,10 @@ bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_
   if (windows.registerClass(mainWindowClass) == 0) {
     return false;
   }
-  mainWindow = createMainWindow(mainWindowClass);
+  {
+    const StartUpPhase phase("window");
+    mainWindow = createMainWindow(mainWindowClass);
+  }
   if (mainWindow == nullptr) {
     return false;
   }
@@ -121,6 +136,7 @@ bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_
     return false;
   }
   // Showing activates the window, so frames run from the first pass.
+  const StartUpPhase phase("show window");
   windows.showWindow(mainWindow, showCommand);
   windows.updateWindow(mainWindow);
   return true;

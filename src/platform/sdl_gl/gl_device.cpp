@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "base/start_up_phases.hpp"
+
 #include "effect_parser.hpp"
 #include "file_bytes.hpp"
 #include "gl_effect.hpp"
@@ -103,6 +105,7 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
 
 std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, SDL_GLContext context,
                                            const PresentParameters& parameters) {
+  const StartUpPhase phase("back buffer");
   std::unique_ptr<GlDevice> device(new GlDevice(window, context, parameters));
   if (!device->buildTargets(parameters)) {
     return nullptr;
@@ -282,12 +285,17 @@ HResult GlDevice::endScene() {
 }
 
 HResult GlDevice::present() {
+  const StartUpPhase phase("present");
   if (!drawable()) {
     return deviceLost;
   }
   const auto [width, height] = drawableSize();
-  targets_.resolveToWindow(width, height);
+  {
+    const StartUpPhase resolving("resolve");
+    targets_.resolveToWindow(width, height);
+  }
   stencilUndefined_ = (built_.flags & presentFlagDiscardDepthStencil) != 0;
+  const StartUpPhase swapping("swap");
   SDL_GL_SwapWindow(window_);
   return okResult;
 }
@@ -396,6 +404,7 @@ HResult GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::
 }
 
 HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Texture>& texture) {
+  const StartUpPhase phase("texture", path);
   const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
   if (!bytes) {
     return failResult;
@@ -410,6 +419,7 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
 }
 
 HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
+  const StartUpPhase phase("mesh", path);
   const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
   if (!bytes) {
     return failResult;
@@ -425,6 +435,7 @@ HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr
 HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
                                        std::unique_ptr<Effect>& effect,
                                        std::unique_ptr<MessageBuffer>& errors) {
+  const StartUpPhase phase("effect", path);
   // A missing file comes back without messages, as there is nothing to compile.
   const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path, maxEffectFileBytes);
   if (!bytes) {
@@ -449,6 +460,7 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
                              std::uint32_t, bool italic, std::uint32_t, std::uint32_t,
                              std::uint32_t, std::uint32_t, const char* faceName,
                              std::unique_ptr<Font>& font) {
+  const StartUpPhase phase("font", faceName);
   std::unique_ptr<GlFont> created = createGlFont(*this, height, weight, italic, faceName);
   if (!created) {
     return failResult;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/start_up_phases.hpp"
 #include "gl_api.hpp"
 #include "gl_device.hpp"
 #include "gl_render_targets.hpp"
@@ -56,6 +57,7 @@ const std::optional<GlGraphicsSystem::SampleCounts>& GlGraphicsSystem::sampleCou
     return sampleCounts_;
   }
   queried_ = true;
+  const StartUpPhase phase("sample counts");
   requestCoreContext();
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
@@ -120,14 +122,18 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
     return invalidCall;
   }
   auto* window = reinterpret_cast<SDL_Window*>(handle);
-  requestCoreContext();
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (context == nullptr) {
-    return notAvailable;
-  }
-  if (SDL_GL_MakeCurrent(window, context) != 0) {
-    SDL_GL_DeleteContext(context);
-    return notAvailable;
+  SDL_GLContext context = nullptr;
+  {
+    const StartUpPhase phase("context");
+    requestCoreContext();
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+      return notAvailable;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+      SDL_GL_DeleteContext(context);
+      return notAvailable;
+    }
   }
   SDL_GL_SetSwapInterval(parameters.presentationInterval == presentIntervalImmediate ? 0 : 1);
   std::unique_ptr<GlDevice> created = GlDevice::create(window, context, parameters);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/start_up_phases.hpp"
+
 namespace rollwisp::sdl_gl {
 
 namespace {
@@ -40,6 +42,7 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
 }  // namespace
 
 ProgramResult buildProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+  const StartUpPhase phase("shader compile");
   ProgramResult result;
   const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, result.log);
   const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, result.log);
