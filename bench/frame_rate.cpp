@@ -31,10 +31,10 @@
 #include "motion/frame_timer.hpp"
 #include "sample_limit.hpp"
 #include "scene/scene_render.hpp"
-#include "sdl_gl/gl_graphics_platform.hpp"
-#include "sdl_gl/sdl_clock.hpp"
-#include "sdl_gl/sdl_keyboard.hpp"
-#include "sdl_gl/sdl_window_system.hpp"
+#include "sdl/gl_graphics_platform.hpp"
+#include "sdl/sdl_clock.hpp"
+#include "sdl/sdl_keyboard.hpp"
+#include "sdl/sdl_window_system.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace {
@@ -266,11 +266,11 @@ int main(int argc, char** argv) {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int result = 1;
   {
-    rollwisp::sdl_gl::SdlWindowSystem windows;
-    rollwisp::sdl_gl::GlGraphicsPlatform gl;
+    rollwisp::sdl::SdlWindowSystem windows;
+    rollwisp::sdl::GlGraphicsPlatform gl;
     rollwisp::bench::SampleLimit graphics(gl, options->samples.value_or(anySamples));
-    rollwisp::sdl_gl::SdlKeyboardSource keyboard(instance);
-    rollwisp::sdl_gl::SdlClock clock;
+    rollwisp::sdl::SdlKeyboardSource keyboard(instance);
+    rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{windows, graphics, keyboard, clock};
     if (!rollwisp::startProgram(platform, instance, rollwisp::showNormal)) {
       std::fprintf(stderr, "the program did not start\n");

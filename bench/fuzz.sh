@@ -60,7 +60,7 @@ if command -v llvm-cov-14 >/dev/null && command -v clang++-14 >/dev/null; then
     "$corpus" "$root/tests/fuzz/corpus/$seeds" "$root/Content/$content" >/dev/null 2>&1
   llvm-profdata-14 merge -sparse "$cover/fuzz-$name.profraw" -o "$cover/fuzz-$name.profdata"
   llvm-cov-14 report "$cover/tests/fuzz/fuzz_$name" -instr-profile="$cover/fuzz-$name.profdata" \
-    "$root/src/platform/sdl_gl" | grep -E "^Filename|^-|($sources)\.cpp"
+    "$root/src/formats" | grep -E "^Filename|^-|($sources)\.cpp"
 fi
 
 found=$(find "$findings" -name "$name-*" -type f | wc -l)

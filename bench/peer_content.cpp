@@ -4,22 +4,22 @@
 #include <cmath>
 #include <cstring>
 
-#include "sdl_gl/dds_reader.hpp"
-#include "sdl_gl/file_bytes.hpp"
-#include "sdl_gl/x_mesh_reader.hpp"
+#include "formats/dds_reader.hpp"
+#include "formats/file_bytes.hpp"
+#include "formats/x_mesh_reader.hpp"
 
 namespace rollwisp::peer {
 
 std::optional<Image> readImage(const char* path) {
-  const std::optional<std::vector<std::uint8_t>> bytes = sdl_gl::readFileBytes(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
   if (!bytes) {
     return std::nullopt;
   }
-  const std::optional<sdl_gl::DdsImage> dds = sdl_gl::readDds(*bytes);
-  if (!dds || dds->format != sdl_gl::DdsFormat::bgra8) {
+  const std::optional<DdsImage> dds = readDds(*bytes);
+  if (!dds || dds->format != DdsFormat::bgra8) {
     return std::nullopt;
   }
-  const sdl_gl::DdsLevel& top = dds->levels.front();
+  const DdsLevel& top = dds->levels.front();
   Image image{top.width, top.height, {}};
   const auto first = bytes->begin() + static_cast<std::ptrdiff_t>(top.offset);
   image.bgra.assign(first, first + static_cast<std::ptrdiff_t>(top.size));
@@ -27,17 +27,17 @@ std::optional<Image> readImage(const char* path) {
 }
 
 std::optional<Mesh> readMesh(const char* path) {
-  const std::optional<std::vector<std::uint8_t>> bytes = sdl_gl::readFileBytes(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
   if (!bytes) {
     return std::nullopt;
   }
-  const std::optional<sdl_gl::MeshData> data = sdl_gl::readXMesh(*bytes);
+  const std::optional<MeshData> data = readXMesh(*bytes);
   if (!data) {
     return std::nullopt;
   }
   Mesh mesh;
   mesh.indices = data->indices;
-  for (const sdl_gl::MeshVertex& v : data->vertices) {
+  for (const MeshVertex& v : data->vertices) {
     Vertex vertex{};
     std::memcpy(&vertex, &v, sizeof(vertex));
     mesh.vertices.push_back(vertex);

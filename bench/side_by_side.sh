@@ -32,7 +32,7 @@ else
   echo "Irrlicht is not installed (libirrlicht-dev): the peer is left out"
 fi
 cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >/dev/null
-program="$build/src/platform/sdl_gl/rollwisp"
+program="$build/src/platform/sdl/rollwisp"
 frames="$build/bench/rollwisp_frame_rate_bench"
 first="$build/bench/rollwisp_first_frame"
 

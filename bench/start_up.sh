@@ -34,7 +34,7 @@ reports=$(mktemp)
 trap 'rm -f "$reports"; stop_virtual_display' EXIT
 peer_times=()
 for round in $(seq "$rounds"); do
-  "${pin[@]}" "$build/bench/rollwisp_first_frame" --phases "$build/src/platform/sdl_gl/rollwisp" |
+  "${pin[@]}" "$build/bench/rollwisp_first_frame" --phases "$build/src/platform/sdl/rollwisp" |
     sed "s/^/$round /" >>"$reports"
   if [ -n "$peer" ]; then
     peer_times+=("$("${pin[@]}" "$build/bench/rollwisp_first_frame" "$peer" 2>/dev/null |

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF
 cmake --build build -j "$(nproc)" --target rollwisp
-program=build/src/platform/sdl_gl/rollwisp
+program=build/src/platform/sdl/rollwisp
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$program"

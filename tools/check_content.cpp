@@ -7,19 +7,22 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ball_mesh.hpp"
+#include "formats/dds_reader.hpp"
+#include "formats/file_bytes.hpp"
+#include "formats/x_file_parser.hpp"
+#include "formats/x_tokenizer.hpp"
 
 namespace {
 
@@ -27,127 +30,53 @@ namespace fs = std::filesystem;
 
 using Vec3 = std::array<double, 3>;
 
-std::optional<std::vector<char>> readFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return std::nullopt;
-  }
-  return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
+  return rollwisp::readFileBytes(path.string().c_str());
 }
 
-std::uint32_t u32(const std::vector<char>& data, std::size_t offset) {
+std::uint32_t u32(const std::vector<std::uint8_t>& data, std::size_t offset) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < 4; ++i) {
-    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[offset + i])) << (8 * i);
+    value |= static_cast<std::uint32_t>(data[offset + i]) << (8 * i);
   }
   return value;
 }
 
 // Empty when the file is sound, else what is wrong with it.
-std::string ddsFault(const std::vector<char>& data, std::uint32_t width, std::uint32_t height) {
-  if (data.size() < 128 || std::string(data.data(), 4) != "DDS ") {
-    return "not a .dds file";
+std::string ddsFault(const std::vector<std::uint8_t>& data, std::uint32_t width,
+                     std::uint32_t height) {
+  // What the program's reader takes, then what it passes over that the platform's loader wants.
+  const std::optional<rollwisp::DdsImage> image = rollwisp::readDds(data);
+  if (!image) {
+    return "not a .dds file that the program reads";
+  }
+  if (image->format != rollwisp::DdsFormat::bgra8) {
+    return "pixel format is not A8R8G8B8";
+  }
+  const rollwisp::DdsLevel& top = image->levels.front();
+  if (top.width != width || top.height != height || u32(data, 20) != width * 4) {
+    return "wrong size or pitch";
   }
   if (u32(data, 4) != 124 || u32(data, 76) != 32) {
     return "wrong header sizes";
   }
-  if (u32(data, 12) != height || u32(data, 16) != width || u32(data, 20) != width * 4) {
-    return "wrong size or pitch";
-  }
   if ((u32(data, 8) & 0x2100F) != 0x2100F) {
     return "header flags miss caps, size, pitch, pixel format or mip count";
-  }
-  if (u32(data, 80) != 0x41 || u32(data, 88) != 32 || u32(data, 92) != 0x00FF0000u ||
-      u32(data, 96) != 0x0000FF00u || u32(data, 100) != 0x000000FFu ||
-      u32(data, 104) != 0xFF000000u) {
-    return "pixel format is not A8R8G8B8";
   }
   if (u32(data, 108) != (0x1000u | 0x400000u | 0x8u)) {
     return "caps are not texture, mip map, complex";
   }
-  std::uint32_t levels = 0;
-  std::size_t expectedSize = 128;
-  for (std::uint32_t w = width, h = height;; w = std::max(1u, w / 2), h = std::max(1u, h / 2)) {
-    ++levels;
-    expectedSize += std::size_t{w} * h * 4;
-    if (w == 1 && h == 1) {
-      break;
-    }
+  const std::size_t fullChain = static_cast<std::size_t>(std::bit_width(std::max(width, height)));
+  if (image->levels.size() != fullChain) {
+    return "mip count is not the full chain of " + std::to_string(fullChain);
   }
-  if (u32(data, 28) != levels) {
-    return "mip count is not the full chain of " + std::to_string(levels);
-  }
-  if (data.size() != expectedSize) {
+  const rollwisp::DdsLevel& last = image->levels.back();
+  if (data.size() != last.offset + last.size) {
     return "file is " + std::to_string(data.size()) + " bytes, header accounts for " +
-           std::to_string(expectedSize);
+           std::to_string(last.offset + last.size);
   }
   return {};
 }
-
-// Tokens of a text .x file: words, numbers and braces; ';' and ',' only separate.
-class Tokens {
- public:
-  explicit Tokens(const std::string& text) {
-    std::string current;
-    const auto flush = [&] {
-      if (!current.empty()) {
-        tokens_.push_back(current);
-        current.clear();
-      }
-    };
-    for (char c : text) {
-      if (c == '{' || c == '}') {
-        flush();
-        tokens_.emplace_back(1, c);
-      } else if (c == ';' || c == ',' || std::isspace(static_cast<unsigned char>(c))) {
-        flush();
-      } else {
-        current += c;
-      }
-    }
-    flush();
-  }
-
-  bool next(std::string& token) {
-    if (position_ >= tokens_.size()) {
-      return false;
-    }
-    token = tokens_[position_++];
-    return true;
-  }
-
-  bool expect(const std::string& wanted) {
-    std::string token;
-    return next(token) && token == wanted;
-  }
-
-  bool number(double& value) {
-    std::string token;
-    if (!next(token)) {
-      return false;
-    }
-    char* end = nullptr;
-    value = std::strtod(token.c_str(), &end);
-    return end != token.c_str() && *end == '\0';
-  }
-
-  // A count no larger than the tokens left, so a corrupt count cannot drive a huge allocation.
-  bool count(std::size_t& value, std::size_t tokensPerItem) {
-    double number = 0;
-    if (!this->number(number) || number < 0 || number != std::floor(number) ||
-        number * tokensPerItem > static_cast<double>(tokens_.size() - position_)) {
-      return false;
-    }
-    value = static_cast<std::size_t>(number);
-    return true;
-  }
-
-  bool atEnd() const { return position_ == tokens_.size(); }
-
- private:
-  std::vector<std::string> tokens_;
-  std::size_t position_ = 0;
-};
 
 struct ParsedMesh {
   std::vector<Vec3> positions;
@@ -157,70 +86,48 @@ struct ParsedMesh {
   std::vector<std::array<double, 2>> texCoords;
 };
 
-bool readVectors(Tokens& tokens, std::vector<Vec3>& out) {
-  std::size_t count = 0;
-  if (!tokens.count(count, 3)) {
-    return false;
-  }
-  out.resize(count);
-  for (Vec3& v : out) {
-    if (!tokens.number(v[0]) || !tokens.number(v[1]) || !tokens.number(v[2])) {
-      return false;
-    }
-  }
-  return true;
+Vec3 widened(const rollwisp::Vector3& v) {
+  return {v.x, v.y, v.z};
 }
 
-bool readTriangles(Tokens& tokens, std::vector<std::array<std::size_t, 3>>& out,
-                   std::size_t vertexCount) {
-  std::size_t count = 0;
-  if (!tokens.count(count, 4)) {
-    return false;
-  }
-  out.resize(count);
-  for (auto& face : out) {
-    double corners = 0;
-    if (!tokens.number(corners) || corners != 3) {
-      return false;
-    }
-    for (std::size_t& index : face) {
-      double value = 0;
-      if (!tokens.number(value) || value < 0 || value >= static_cast<double>(vertexCount)) {
-        return false;
-      }
-      index = static_cast<std::size_t>(value);
-    }
-  }
-  return true;
-}
-
-std::optional<ParsedMesh> parseX(const std::string& text) {
-  const std::string header = "xof 0303txt 0032\n";
-  if (text.compare(0, header.size(), header) != 0) {
-    return std::nullopt;
-  }
-  Tokens tokens(text.substr(header.size()));
-  ParsedMesh mesh;
-  std::string name;
-  std::size_t uvCount = 0;
-  if (!tokens.expect("Mesh") || !tokens.next(name) || !tokens.expect("{") ||
-      !readVectors(tokens, mesh.positions) ||
-      !readTriangles(tokens, mesh.faces, mesh.positions.size()) || !tokens.expect("MeshNormals") ||
-      !tokens.expect("{") || !readVectors(tokens, mesh.normals) ||
-      !readTriangles(tokens, mesh.normalFaces, mesh.normals.size()) || !tokens.expect("}") ||
-      !tokens.expect("MeshTextureCoords") || !tokens.expect("{") || !tokens.count(uvCount, 2)) {
-    return std::nullopt;
-  }
-  mesh.texCoords.resize(uvCount);
-  for (auto& uv : mesh.texCoords) {
-    if (!tokens.number(uv[0]) || !tokens.number(uv[1])) {
+// Triangles only; empty when a face has more corners.
+std::optional<std::vector<std::array<std::size_t, 3>>> trianglesOf(const rollwisp::XFaces& faces) {
+  std::vector<std::array<std::size_t, 3>> triangles;
+  for (std::size_t f = 0; f < faces.sizes.size(); ++f) {
+    if (faces.sizes[f] != 3) {
       return std::nullopt;
     }
+    triangles.push_back({faces.corners[3 * f], faces.corners[3 * f + 1], faces.corners[3 * f + 2]});
   }
-  if (!tokens.expect("}") || !tokens.expect("}") || !tokens.atEnd()) {
+  return triangles;
+}
+
+// The one mesh of a text .x file that holds nothing else, read by the program's own reader, with
+// triangles for faces.
+std::optional<ParsedMesh> parseX(const std::vector<std::uint8_t>& data) {
+  const std::optional<rollwisp::XFormat> format = rollwisp::readXHeader(data);
+  const std::optional<rollwisp::XFile> file = rollwisp::parseXFile(data);
+  if (format != rollwisp::XFormat::text || !file || file->meshes.size() != 1 ||
+      !file->root.children.empty() || !file->root.references.empty()) {
     return std::nullopt;
   }
-  return mesh;
+  const rollwisp::XMesh& mesh = file->meshes.front();
+  auto faces = trianglesOf(mesh.faces);
+  auto normalFaces = trianglesOf(mesh.normalFaces);
+  if (!faces || !normalFaces) {
+    return std::nullopt;
+  }
+  ParsedMesh parsed;
+  std::transform(mesh.positions.begin(), mesh.positions.end(), std::back_inserter(parsed.positions),
+                 widened);
+  std::transform(mesh.normals.begin(), mesh.normals.end(), std::back_inserter(parsed.normals),
+                 widened);
+  for (const auto& uv : mesh.texCoords) {
+    parsed.texCoords.push_back({uv[0], uv[1]});
+  }
+  parsed.faces = std::move(*faces);
+  parsed.normalFaces = std::move(*normalFaces);
+  return parsed;
 }
 
 Vec3 sub(const Vec3& a, const Vec3& b) {
@@ -336,7 +243,7 @@ bool checkMesh(const fs::path& path) {
   if (!data) {
     return report(path, "cannot read", {});
   }
-  const auto mesh = parseX(std::string(data->begin(), data->end()));
+  const auto mesh = parseX(*data);
   if (!mesh) {
     return report(path, "not a text .x file with one Mesh, MeshNormals and MeshTextureCoords", {});
   }

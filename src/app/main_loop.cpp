@@ -14,7 +14,6 @@
 #include "motion/frame_timer.hpp"
 #include "scene/content.hpp"
 #include "scene/lag_graph.hpp"
-#include "scene/lag_history.hpp"
 #include "scene/scene_render.hpp"
 
 namespace rollwisp {
@@ -56,7 +55,7 @@ void stepFrame(float elapsedSeconds) {
   handleCommandKeys();
   countFrame(elapsedSeconds);
   driveBall(elapsedSeconds);
-  lagHistory.add(elapsedSeconds, camera.lagBehindRigid());
+  lagGraph.history.add(elapsedSeconds, camera.lagBehindRigid());
 }
 
 bool runActivePass() {

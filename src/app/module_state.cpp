@@ -9,7 +9,7 @@
 #include "motion/frame_timer.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
-#include "scene/lag_history.hpp"
+#include "scene/lag_graph.hpp"
 #include "scene/view_options.hpp"
 
 namespace rollwisp {
@@ -26,7 +26,7 @@ void resetModuleState() {
   KeyInput::resetForTests();
   ball = RollingBody{};
   camera = ChaseCamera{};
-  lagHistory = LagHistory{};
+  lagGraph = LagGraph{};
 }
 
 }  // namespace rollwisp

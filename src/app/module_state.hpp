@@ -4,7 +4,7 @@
 namespace rollwisp {
 
 // Releases every graphics object, clears the window, device, content, view-option, display-mode,
-// timer and keyboard state, rebuilds the ball, the camera and the lag history, and forgets the
+// timer and keyboard state, rebuilds the ball, the camera and the lag graph, and forgets the
 // platform seams.
 void resetModuleState();
 

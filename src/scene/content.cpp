@@ -240,7 +240,7 @@ void loadContent() {
 }
 
 void resetContentState() {
-  resetLagGraphState();
+  lagGraphDeclaration.reset();
   floorVertices.reset();
   floorDeclaration.reset();
   ballMesh.reset();

@@ -15,14 +15,11 @@
 namespace rollwisp {
 
 std::unique_ptr<VertexDeclaration> lagGraphDeclaration;
+LagGraph lagGraph;
 
 namespace {
 
-struct GraphVertex {
-  float x = 0.0f;
-  float y = 0.0f;
-  ColorRgba color;
-};
+using GraphVertex = LagGraph::Vertex;
 static_assert(sizeof(GraphVertex) == 24);
 
 constexpr float smallestScale = 5.0f;
@@ -40,15 +37,6 @@ constexpr ColorRgba axisColor{0.6f, 0.6f, 0.6f, 1.0f};
 constexpr ColorRgba lineColor{0.3f, 1.0f, 0.4f, 1.0f};
 // The overlay's yellow, so the label reads as part of the heads-up text.
 constexpr std::uint32_t labelColor = 0xFFFFFF00u;
-
-// Made once, refilled every frame.
-std::array<GraphVertex, 4> panel;
-std::array<GraphVertex, 3> axes;
-std::array<GraphVertex, LagHistory::columnCount> line;
-
-// The label's height as the font drew it in the last frame: the panel leaves that much room above
-// the plot. Before the first draw the label overlaps the plot for one frame.
-std::int32_t labelHeight = 0;
 
 // Client pixels to clip space. Pixel (0, 0) covers 0 to 1 both ways: its centre is at 0.5.
 class ClipSpace {
@@ -95,7 +83,7 @@ void writeLagGraphLabel(float scale, char (&text)[40]) {
                 static_cast<double>(LagHistory::windowSeconds));
 }
 
-void drawLagGraph() {
+void LagGraph::draw() {
   if (!showLagGraph) {
     return;
   }
@@ -108,31 +96,31 @@ void drawLagGraph() {
   const std::int32_t plotTop = plotBottom - plotHeight;
   const auto left = static_cast<float>(client.left + margin);
   const auto right = static_cast<float>(plotLeft + plotWidth + padding);
-  const std::int32_t labelTop = plotTop - padding - labelHeight;
+  const std::int32_t labelTop = plotTop - padding - labelHeight_;
   const auto top = static_cast<float>(labelTop - padding);
   const auto bottom = static_cast<float>(client.bottom - margin);
-  panel = {clip.at(left, top, panelColor), clip.at(right, top, panelColor),
-           clip.at(left, bottom, panelColor), clip.at(right, bottom, panelColor)};
+  panel_ = {clip.at(left, top, panelColor), clip.at(right, top, panelColor),
+            clip.at(left, bottom, panelColor), clip.at(right, bottom, panelColor)};
 
   // Lines run through pixel centres: the axes on the plot's left column and bottom row.
   const float axisX = static_cast<float>(plotLeft) - 0.5f;
   const float axisY = static_cast<float>(plotBottom) + 0.5f;
-  axes = {clip.at(axisX, static_cast<float>(plotTop), axisColor), clip.at(axisX, axisY, axisColor),
-          clip.at(static_cast<float>(plotLeft + plotWidth), axisY, axisColor)};
+  axes_ = {clip.at(axisX, static_cast<float>(plotTop), axisColor), clip.at(axisX, axisY, axisColor),
+           clip.at(static_cast<float>(plotLeft + plotWidth), axisY, axisColor)};
 
-  const float scale = lagGraphScale(lagHistory.largest());
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const float height = std::min(lagHistory.column(i) / scale, 1.0f) * plotHeight;
-    line[i] = clip.at(static_cast<float>(plotLeft) + static_cast<float>(i) + 0.5f,
-                      static_cast<float>(plotBottom) - 0.5f - height, lineColor);
+  const float scale = lagGraphScale(history.largest());
+  for (std::size_t i = 0; i < line_.size(); ++i) {
+    const float height = std::min(history.column(i) / scale, 1.0f) * plotHeight;
+    line_[i] = clip.at(static_cast<float>(plotLeft) + static_cast<float>(i) + 0.5f,
+                       static_cast<float>(plotBottom) - 0.5f - height, lineColor);
   }
 
   if (!failed(lightingEffect->setTechnique(lightingParameters.lagGraphTechnique))) {
     device->setVertexDeclaration(lagGraphDeclaration.get());
-    drawPasses([] {
-      drawStrip(primitiveTriangleStrip, 2, panel);
-      drawStrip(primitiveLineStrip, 2, axes);
-      drawStrip(primitiveLineStrip, static_cast<std::uint32_t>(line.size() - 1), line);
+    drawPasses([this] {
+      drawStrip(primitiveTriangleStrip, 2, panel_);
+      drawStrip(primitiveLineStrip, 2, axes_);
+      drawStrip(primitiveLineStrip, static_cast<std::uint32_t>(line_.size() - 1), line_);
     });
   }
 
@@ -141,13 +129,8 @@ void drawLagGraph() {
   Rect labelRect{plotLeft, labelTop, client.right, client.bottom};
   const std::int32_t drawn = overlayFont->drawText(label, -1, labelRect, 0, labelColor);
   if (drawn > 0) {
-    labelHeight = drawn;
+    labelHeight_ = drawn;
   }
-}
-
-void resetLagGraphState() {
-  lagGraphDeclaration.reset();
-  labelHeight = 0;
 }
 
 }  // namespace rollwisp

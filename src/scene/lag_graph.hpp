@@ -1,11 +1,15 @@
 #pragma once
-// The camera's lag graph: the last seconds of lagHistory as a line over a dark panel in the
+// The camera's lag graph: the last seconds of the lag history as a line over a dark panel in the
 // bottom-left corner of the client area, with its scale written above it. Drawn with the effect's
 // "LagGraph" technique from vertices in client clip space that carry their own colours.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
+#include "base/math.hpp"
 #include "gfx/graphics.hpp"
+#include "scene/lag_history.hpp"
 
 namespace rollwisp {
 
@@ -23,11 +27,33 @@ float lagGraphScale(float largestLag);
 // the font draws.
 void writeLagGraphLabel(float scale, char (&text)[40]);
 
-// While showLagGraph is set: panel, axes and line, then the label. Called inside the scene, after
-// the overlay text.
-void drawLagGraph();
+class LagGraph {
+ public:
+  // As lagGraphDeclaration describes it.
+  struct Vertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    ColorRgba color;
+  };
 
-// Forgets the label height measured in the last draw (tests).
-void resetLagGraphState();
+  // Fed by the frame step, drawn from.
+  LagHistory history;
+
+  // While showLagGraph is set: panel, axes and line, then the label. Called inside the scene,
+  // after the overlay text.
+  void draw();
+
+ private:
+  // Made once, refilled every frame.
+  std::array<Vertex, 4> panel_;
+  std::array<Vertex, 3> axes_;
+  std::array<Vertex, LagHistory::columnCount> line_;
+  // The label's height as the font drew it in the last frame: the panel leaves that much room
+  // above the plot. Before the first draw the label overlaps the plot for one frame.
+  std::int32_t labelHeight_ = 0;
+};
+
+// The one lag graph.
+extern LagGraph lagGraph;
 
 }  // namespace rollwisp

@@ -4,8 +4,6 @@
 
 namespace rollwisp {
 
-LagHistory lagHistory;
-
 void LagHistory::add(float elapsedSeconds, float lag) {
   // Comparisons with NaN are false, so these also catch not-a-number.
   const float seconds = elapsedSeconds > 0.0f ? std::min(elapsedSeconds, windowSeconds) : 0.0f;

@@ -36,7 +36,4 @@ class LagHistory {
   bool openHasFrame_ = false;
 };
 
-// Fed by the frame step, read by the lag graph.
-extern LagHistory lagHistory;
-
 }  // namespace rollwisp

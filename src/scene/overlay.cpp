@@ -13,6 +13,8 @@
 
 namespace rollwisp {
 
+Overlay overlay;
+
 namespace {
 
 // Top-left aligned with tabs expanded (DT_EXPANDTABS, DT_TOP and DT_LEFT being 0).
@@ -21,16 +23,13 @@ constexpr std::uint32_t overlayColor = 0xFFFFFF00u;  // opaque yellow
 constexpr std::int32_t overlayLeftMargin = 4;
 constexpr std::int32_t overlayTopMargin = 2;
 
-// Room for the longer block, the help, and for the status with every number at its widest.
-constexpr std::size_t overlayCapacity = 1024;
-
 // Writes the text in place, into storage made once, so that a frame allocates nothing. Numbers
 // read as a standard stream writes them: integers in plain decimal, the constants in fixed
 // notation with two decimals.
 class TextWriter {
  public:
   // The last byte of storage is kept for the NUL.
-  explicit TextWriter(std::array<char, overlayCapacity>& storage)
+  explicit TextWriter(std::array<char, Overlay::capacity>& storage)
       : begin_(storage.data()), next_(begin_), end_(begin_ + storage.size() - 1) {}
 
   TextWriter& operator<<(std::string_view text) {
@@ -66,8 +65,6 @@ class TextWriter {
   char* end_;
 };
 
-std::array<char, overlayCapacity> overlayStorage{};
-
 void writeHelp(TextWriter& text) {
   text << "Press W or UP to roll the ball forwards\n"
        << "Press S or DOWN to roll the ball backwards\n"
@@ -99,23 +96,23 @@ void writeStatus(TextWriter& text) {
 
 }  // namespace
 
-std::string_view overlayText() {
-  TextWriter text(overlayStorage);
+std::string_view Overlay::text() {
+  TextWriter writer(storage_);
   if (showHelp) {
-    writeHelp(text);
+    writeHelp(writer);
   } else {
-    writeStatus(text);
+    writeStatus(writer);
   }
-  return text.finish();
+  return writer.finish();
 }
 
-void drawOverlay() {
-  const std::string_view text = overlayText();
+void Overlay::draw() {
+  const std::string_view block = text();
   Rect overlayRect;
   windowSystem().clientRect(mainWindow, overlayRect);
   overlayRect.left += overlayLeftMargin;
   overlayRect.top += overlayTopMargin;
-  overlayFont->drawText(text.data(), -1, overlayRect, overlayFormat, overlayColor);
+  overlayFont->drawText(block.data(), -1, overlayRect, overlayFormat, overlayColor);
 }
 
 }  // namespace rollwisp

@@ -112,8 +112,8 @@ void drawFrame() {
   }
   drawBall();
   drawFloor();
-  drawOverlay();
-  drawLagGraph();
+  overlay.draw();
+  lagGraph.draw();
   device->endScene();
   device->present();
 }

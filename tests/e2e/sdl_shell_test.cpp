@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_gl/sdl_keyboard.hpp"
-#include "sdl_gl/sdl_window_system.hpp"
+#include "sdl/sdl_keyboard.hpp"
+#include "sdl/sdl_window_system.hpp"
 #include "wait_until.hpp"
 #include "x_display.hpp"
 
@@ -24,7 +24,7 @@ constexpr std::uint32_t mainStyle = 0x06CA0000u;
 constexpr std::uint32_t mainExStyle = 0x300u;
 constexpr char className[] = "D3D9WindowClass";
 
-sdl_gl::SdlWindowSystem* activeSystem = nullptr;
+sdl::SdlWindowSystem* activeSystem = nullptr;
 std::vector<WindowMessage> received;
 
 // Records every message and behaves like the program's procedure where it matters here.
@@ -116,7 +116,7 @@ class SdlShellTest : public testing::Test {
     if (!dispatchUntil(messageActivate, activeActive)) {
       return nullptr;
     }
-    sdl_gl::SdlKeyboardSource source(nullptr);
+    sdl::SdlKeyboardSource source(nullptr);
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<KeyboardDevice> device;
     if (source.createInput(nullptr, directInputVersion, input) != okResult ||
@@ -137,7 +137,7 @@ class SdlShellTest : public testing::Test {
   }
 
   XDisplay x;
-  sdl_gl::SdlWindowSystem system;
+  sdl::SdlWindowSystem system;
 };
 
 TEST_F(SdlShellTest, PlacementAndSizeMessagesArriveBeforeTheCallsReturn) {
@@ -242,7 +242,7 @@ TEST_F(SdlShellTest, FocusDrivesActivationAndTheKeyboardDevice) {
   system.showWindow(window, showNormal);
   ASSERT_TRUE(dispatchUntil(messageActivate, activeActive));
 
-  sdl_gl::SdlKeyboardSource source(nullptr);
+  sdl::SdlKeyboardSource source(nullptr);
   std::unique_ptr<InputSystem> input;
   ASSERT_EQ(source.createInput(nullptr, directInputVersion, input), okResult);
   std::unique_ptr<KeyboardDevice> device;
@@ -280,23 +280,40 @@ TEST_F(SdlShellTest, FocusDrivesActivationAndTheKeyboardDevice) {
   x.destroyWindow(other);
 }
 
+// Sees a key's release as SDL queues it: once the window system's pump has taken the release
+// from the queue, it has taken the press before it.
+struct ReleaseWatch {
+  ReleaseWatch() { SDL_AddEventWatch(watch, this); }
+  ~ReleaseWatch() { SDL_DelEventWatch(watch, this); }
+  ReleaseWatch(const ReleaseWatch&) = delete;
+  ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+
+  static int SDLCALL watch(void* self, SDL_Event* event) {
+    if (event->type == SDL_KEYUP) {
+      static_cast<ReleaseWatch*>(self)->seen = true;
+    }
+    return 0;
+  }
+
+  bool seen = false;
+};
+
 TEST_F(SdlShellTest, KeyTappedBetweenTwoReadsIsDownInTheNextReadOnly) {
   const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
   ASSERT_NE(device, nullptr);
   std::uint8_t state[256];
   ASSERT_EQ(device->getDeviceState(256, state), okResult);
 
+  ReleaseWatch release;
   for (int tap = 1; tap <= 2; ++tap) {
     SCOPED_TRACE("tap " + std::to_string(tap));
+    release.seen = false;
     x.tap(XK_h);
-    // Both the press and the release have reached SDL before the next read; SDL's own pump
-    // leaves them queued, where the test sees the release.
+    // Both the press and the release have come through the pump before the next read.
     ASSERT_TRUE(waitUntil([&] {
-      SDL_PumpEvents();
-      SDL_Event released;
-      return SDL_PeepEvents(&released, 1, SDL_PEEKEVENT, SDL_KEYUP, SDL_KEYUP) == 1;
+      pumpMessages();
+      return release.seen;
     }));
-    SDL_FlushEvent(SDL_KEYUP);
     ASSERT_EQ(device->getDeviceState(256, state), okResult);
     EXPECT_EQ(state[0x23], 0x80) << "the tap was lost";
     ASSERT_EQ(device->getDeviceState(256, state), okResult);

@@ -5,10 +5,10 @@
 #   check_floors.sh SRC_DIR FLOOR...
 #
 # Each FLOOR is a space-separated list of the folders under SRC_DIR on that floor, bottom floor
-# first (CMakeLists.txt passes ROLLWISP_FLOORS). The backends under SRC_DIR/platform/ stand on one
-# more floor on top; their headers are included as "<backend>/<file>". A file may include its own
-# folder's headers (by bare name or "<folder>/<file>") and those of folders on lower floors,
-# nothing else.
+# first (CMakeLists.txt passes ROLLWISP_FLOORS, then ROLLWISP_PLATFORM_FLOORS). A backend's folder
+# is named platform/<backend> there, and its headers are included as "<backend>/<file>". A file
+# may include its own folder's headers (by bare name or "<folder>/<file>") and those of folders on
+# lower floors, nothing else.
 set -euo pipefail
 
 if (($# < 2)); then
@@ -22,10 +22,18 @@ find "$src" -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) | LC_ALL
   awk -v src="$src" -v floorList="$(printf '%s|' "$@")" '
 function describeFloors(    i, text) {
   text = "Floors, bottom up; an include may name its own folder or one on a lower floor:\n"
-  for (i = top; i >= 0; --i) {
+  for (i = floorCount - 1; i >= 0; --i) {
     text = text sprintf("  %d  %s\n", i, floorNames[i])
   }
   return text
+}
+
+# The folder that an include names by its first component: a core folder or a backend.
+function folderNamed(first) {
+  if (!(first in floorOf) && (("platform/" first) in floorOf)) {
+    return "platform/" first
+  }
+  return first
 }
 
 function complain(file, lineNumber, message) {
@@ -43,29 +51,26 @@ BEGIN {
       floorNames[i - 1] = floorNames[i - 1] (j > 1 ? ", " : "") folders[j]
     }
   }
-  top = floorCount
-  floorNames[top] = "the backends under platform/"
 }
 
 {
   file = $0
   relative = substr(file, length(src) + 2)
-  backend = relative ~ /^platform\//
-  if (backend) {
-    relative = substr(relative, length("platform/") + 1)
+  prefix = ""
+  if (relative ~ /^platform\//) {
+    prefix = "platform/"
+    relative = substr(relative, length(prefix) + 1)
   }
   if (relative !~ /\//) {
     complain(file, 1, "this file sits in no folder, so it stands on no floor; move it into one.")
     next
   }
-  folder = substr(relative, 1, index(relative, "/") - 1)
-  if (backend) {
-    floor = top
-  } else if (folder in floorOf) {
+  folder = prefix substr(relative, 1, index(relative, "/") - 1)
+  if (folder in floorOf) {
     floor = floorOf[folder]
   } else {
     complain(file, 1, "folder \"" folder "\" stands on no floor; add it to ROLLWISP_FLOORS " \
-             "in CMakeLists.txt.")
+             "(or ROLLWISP_PLATFORM_FLOORS) in CMakeLists.txt.")
     next
   }
   ++files
@@ -79,12 +84,13 @@ BEGIN {
     included = line
     sub(/^[^"<]*["<]/, "", included)
     sub(/[">].*$/, "", included)
-    target = included ~ /\// ? substr(included, 1, index(included, "/") - 1) : ""
+    first = included ~ /\// ? substr(included, 1, index(included, "/") - 1) : ""
     # In angle brackets only a header of a core folder is ours; the rest come from the system
     # and the libraries.
-    if (angled && !(target in floorOf)) {
+    if (angled && !(first in floorOf)) {
       continue
     }
+    target = first == "" ? "" : folderNamed(first)
     ++includes
     # A bare name is found beside the including file, in its own folder.
     if (target == "") {
@@ -102,9 +108,6 @@ BEGIN {
     } else if (target in floorOf) {
       complain(file, lineNumber, folder " (floor " floor ") includes \"" included "\" from " \
                target ", a floor above it (floor " floorOf[target] ").")
-    } else if (backend) {
-      complain(file, lineNumber, "backend " folder " includes \"" included "\", which is " \
-               "neither its own nor a folder of the portable core.")
     } else {
       complain(file, lineNumber, folder " (floor " floor ") includes \"" included "\", which " \
                "is on no floor below it.")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The floor check against a small tree of its own, with floors low < left, right < high and two
-# backends: the tree as made passes; each include planted below breaks the floors in its own way,
-# and the check must fail on it, name the planted file and line and print the floors.
+# The floor check against a small tree of its own, with floors low < left, right < high and the
+# backends' floors above them, platform/mid < platform/back, platform/other: the tree as made
+# passes; each include planted below breaks the floors in its own way, and the check must fail on
+# it, name the planted file and line and print the floors.
 #
 #   check_floors_test.sh CHECK_FLOORS_SH
 set -euo pipefail
@@ -10,7 +11,7 @@ check=$1
 fixture=$(mktemp -d)
 trap 'rm -rf "$fixture"' EXIT
 src=$fixture/src
-floors=(low "left right" high)
+floors=(low "left right" high platform/mid "platform/back platform/other")
 failures=0
 
 write() {
@@ -26,9 +27,11 @@ make_tree() {
   write right/right.hpp '#pragma once' '#include "low/low.hpp"'
   write high/high.cpp '#include "high.hpp"' '#include "left/left.hpp"' '#include "right/right.hpp"'
   write high/high.hpp '#pragma once'
-  write platform/back/main.cpp '#include "back.hpp"' '#include "high/high.hpp"' '#include <SDL.h>'
+  write platform/mid/mid.hpp '#pragma once' '#include "high/high.hpp"'
+  write platform/back/main.cpp '#include "back.hpp"' '#include "high/high.hpp"' \
+    '#include "mid/mid.hpp"' '#include <SDL.h>'
   write platform/back/back.hpp '#pragma once' '#include "low/low.hpp"'
-  write platform/other/other.hpp '#pragma once'
+  write platform/other/other.hpp '#pragma once' '#include "mid/mid.hpp"'
 }
 
 fail() {
@@ -57,16 +60,19 @@ make_tree
 if ! output=$(bash "$check" "$src" "${floors[@]}" 2>&1); then
   fail "the tree as made was rejected: $output"
 fi
-grep -qF "11 includes in 9 files all point down" <<<"$output" || fail "wrong count: $output"
+grep -qF "14 includes in 10 files all point down" <<<"$output" || fail "wrong count: $output"
 
 expect_rejected low/low.hpp '#include "left/left.hpp"' "a floor above it"
 expect_rejected left/left.hpp '#include "high/high.hpp"' "a floor above it"
 expect_rejected low/low.hpp '  #  include "high/high.hpp"' "a floor above it"
 expect_rejected low/low.hpp '#include <high/high.hpp>' "a floor above it"
 expect_rejected left/left.cpp '#include "right/right.hpp"' "across its floor"
-expect_rejected high/high.cpp '#include "back/back.hpp"' "on no floor below it"
-expect_rejected platform/back/main.cpp '#include "other/other.hpp"' "neither its own nor"
+expect_rejected high/high.cpp '#include "nowhere/nowhere.hpp"' "on no floor below it"
+expect_rejected high/high.cpp '#include "back/back.hpp"' "a floor above it"
+expect_rejected platform/mid/mid.hpp '#include "back/back.hpp"' "a floor above it"
+expect_rejected platform/back/main.cpp '#include "other/other.hpp"' "across its floor"
 expect_rejected stray/stray.hpp '#pragma once' "stands on no floor"
+expect_rejected platform/stray/stray.hpp '#pragma once' "stands on no floor"
 
 if ((failures > 0)); then
   echo "$failures of the floor check's cases failed"

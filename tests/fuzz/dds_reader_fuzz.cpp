@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sdl_gl/dds_reader.hpp"
+#include "formats/dds_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace rollwisp::sdl_gl;
+  using namespace rollwisp;
   const std::optional<DdsImage> image = readDds({data, size});
   if (!image) {
     return 0;

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sdl_gl/effect_parser.hpp"
+#include "formats/effect_parser.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace rollwisp::sdl_gl;
+  using namespace rollwisp;
   const EffectParseResult result =
       parseEffect({reinterpret_cast<const char*>(data), size}, "fuzz.fx");
   if (!result.effect) {

@@ -10,16 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "formats/file_bytes.hpp"
+#include "gl/gl_api.hpp"
+#include "gl/gl_device.hpp"
+#include "gl/gl_read_back.hpp"
+#include "gl/gl_render_targets.hpp"
+#include "gl/gl_texture.hpp"
 #include "gl_test_window.hpp"
-#include "sdl_gl/file_bytes.hpp"
-#include "sdl_gl/gl_api.hpp"
-#include "sdl_gl/gl_device.hpp"
-#include "sdl_gl/gl_read_back.hpp"
-#include "sdl_gl/gl_render_targets.hpp"
-#include "sdl_gl/gl_texture.hpp"
 #include "temporary_files.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 namespace {
 
 std::vector<GLint> driverSamples(GLenum format) {
@@ -563,4 +563,4 @@ TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

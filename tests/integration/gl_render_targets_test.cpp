@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "gl/gl_api.hpp"
+#include "gl/gl_render_targets.hpp"
 #include "gl_test_window.hpp"
-#include "sdl_gl/gl_api.hpp"
-#include "sdl_gl/gl_render_targets.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 namespace {
 
 struct Rgb {
@@ -99,4 +99,4 @@ TEST_F(GlRenderTargetsTest, TakesTwoStepsWhereTheDriverForbidsTheDirectResolve) 
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

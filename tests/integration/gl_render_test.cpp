@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "gl/gl_read_back.hpp"
 #include "gl_test_window.hpp"
-#include "sdl_gl/gl_read_back.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 namespace {
 
 struct Vec3 {
@@ -767,4 +767,4 @@ TEST_F(GlRenderTest, FontDrawsWindows1252Characters) {
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

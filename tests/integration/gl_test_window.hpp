@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "gfx/graphics.hpp"
-#include "sdl_gl/gl_graphics_platform.hpp"
+#include "sdl/gl_graphics_platform.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class GlDeviceFixture : public ::testing::Test {
  protected:
@@ -18,7 +18,7 @@ class GlDeviceFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    system_ = GlGraphicsPlatform().createGraphicsSystem(sdkVersion);
+    system_ = sdl::GlGraphicsPlatform().createGraphicsSystem(sdkVersion);
     ASSERT_NE(system_, nullptr);
     window_ = SDL_CreateWindow("Rollwisp test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                windowWidth, windowHeight,
@@ -63,4 +63,4 @@ class GlDeviceFixture : public ::testing::Test {
   PresentParameters params_;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

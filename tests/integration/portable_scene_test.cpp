@@ -11,22 +11,22 @@
 #include "base/math.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
+#include "gl/gl_read_back.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
 #include "scene/view_options.hpp"
-#include "sdl_gl/gl_graphics_platform.hpp"
-#include "sdl_gl/gl_read_back.hpp"
-#include "sdl_gl/sdl_window_system.hpp"
+#include "sdl/gl_graphics_platform.hpp"
+#include "sdl/sdl_window_system.hpp"
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 namespace {
 
 class PortableSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    windows_ = std::make_unique<SdlWindowSystem>();
+    windows_ = std::make_unique<sdl::SdlWindowSystem>();
     setWindowSystem(windows_.get());
     setGraphicsPlatform(&graphics_);
     mainWindowClass = describeWindowClass(nullptr);
@@ -50,8 +50,8 @@ class PortableSceneTest : public ::testing::Test {
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
   }
 
-  GlGraphicsPlatform graphics_;
-  std::unique_ptr<SdlWindowSystem> windows_;
+  sdl::GlGraphicsPlatform graphics_;
+  std::unique_ptr<sdl::SdlWindowSystem> windows_;
 };
 
 TEST_F(PortableSceneTest, TexturesOffTurnsBallAndFloorGreyAndOnAgainRestoresTheImage) {
@@ -114,4 +114,4 @@ TEST_F(PortableSceneTest, TexturesOffTurnsBallAndFloorGreyAndOnAgainRestoresTheI
 }
 
 }  // namespace
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

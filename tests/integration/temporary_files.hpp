@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace rollwisp::sdl_gl {
+namespace rollwisp::gl {
 
 class TemporaryFiles {
  public:
@@ -36,4 +36,4 @@ class TemporaryFiles {
   std::vector<std::filesystem::path> written_;
 };
 
-}  // namespace rollwisp::sdl_gl
+}  // namespace rollwisp::gl

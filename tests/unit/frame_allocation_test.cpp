@@ -13,7 +13,7 @@
 #include "motion/ball_driving.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
-#include "scene/lag_history.hpp"
+#include "scene/lag_graph.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace rollwisp {
@@ -62,7 +62,7 @@ TEST(FrameAllocationTest, PollingDrivingTurningAndFollowingAllocateNothing) {
     pressedSeen += keys.wasPressed(key) ? 1 : 0;
     pressedSeen += keys.isDown(keySpace) ? 1 : 0;
     driveBall(1.0f / 60.0f);
-    lagHistory.add(1.0f / 60.0f, camera.lagBehindRigid());
+    lagGraph.history.add(1.0f / 60.0f, camera.lagBehindRigid());
     for (const KeyCode k : movement) {
       keyboard.release(k);
     }

@@ -98,9 +98,9 @@ TEST_F(LagGraphTest, DrawnOnlyWhileShownAfterTheOverlayTextInsideTheScene) {
 TEST_F(LagGraphTest, LineFollowsTheHistoryInTheBottomLeftCorner) {
   showLagGraph = true;
   // Two and a half seconds at 30 units, then two and a half at 15: scale 40.
-  lagHistory.add(2.5f, 30.0f);
-  lagHistory.add(2.5f, 15.0f);
-  drawLagGraph();
+  lagGraph.history.add(2.5f, 30.0f);
+  lagGraph.history.add(2.5f, 15.0f);
+  lagGraph.draw();
   ASSERT_EQ(graphics.userVertexDraws.size(), 3u);
 
   const std::vector<Vertex> line = vertices(2);
@@ -128,10 +128,10 @@ TEST_F(LagGraphTest, LineFollowsTheHistoryInTheBottomLeftCorner) {
   EXPECT_LT(panel[0].a, 1.0f);
 
   // Spring off: the line lies on zero.
-  lagHistory = LagHistory{};
-  lagHistory.add(5.0f, 0.0f);
+  lagGraph.history = LagHistory{};
+  lagGraph.history.add(5.0f, 0.0f);
   graphics.userVertexDraws.clear();
-  drawLagGraph();
+  lagGraph.draw();
   for (const Vertex& v : vertices(2)) {
     ASSERT_NEAR(pixel(v).y, zeroRow, 1e-3f);
   }
@@ -170,11 +170,11 @@ TEST_F(LagGraphTest, ScaleStepsThroughNiceValuesAndTheLabelNamesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.largest);
     EXPECT_EQ(lagGraphScale(c.largest), c.scale);
-    lagHistory = LagHistory{};
-    lagHistory.add(5.0f, c.largest);
+    lagGraph.history = LagHistory{};
+    lagGraph.history.add(5.0f, c.largest);
     graphics.textDraws.clear();
     graphics.userVertexDraws.clear();
-    drawLagGraph();
+    lagGraph.draw();
     ASSERT_EQ(graphics.textDraws.size(), 1u);
     const FakeGraphics::TextDraw& label = graphics.textDraws[0];
     EXPECT_EQ(label.text, c.label);
@@ -187,19 +187,19 @@ TEST_F(LagGraphTest, ScaleStepsThroughNiceValuesAndTheLabelNamesIt) {
 
 TEST_F(LagGraphTest, LabelSitsAboveThePlotInTheRoomItWasDrawnIn) {
   showLagGraph = true;
-  drawLagGraph();
+  lagGraph.draw();
   // The fake font reports a height of 1: the next frame keeps one row for the label.
   graphics.textDraws.clear();
   graphics.userVertexDraws.clear();
-  drawLagGraph();
+  lagGraph.draw();
   const Rect rect = graphics.textDraws.at(0).rect;
   EXPECT_EQ(rect.top, 532 - 80 - 4 - 1);
   EXPECT_NEAR(pixel(vertices(0)[0]).y, static_cast<float>(rect.top) - 4.0f, 1e-3f);
   // A failed draw keeps the room measured before.
   graphics.script("font.drawText", {failResult});
-  drawLagGraph();
+  lagGraph.draw();
   graphics.textDraws.clear();
-  drawLagGraph();
+  lagGraph.draw();
   EXPECT_EQ(graphics.textDraws.at(0).rect.top, rect.top);
 }
 

@@ -11,7 +11,7 @@
 #include "motion/rolling_body.hpp"
 #include "program_fixture.hpp"
 #include "scene/content.hpp"
-#include "scene/lag_history.hpp"
+#include "scene/lag_graph.hpp"
 #include "scene/view_options.hpp"
 
 namespace rollwisp {
@@ -227,14 +227,14 @@ TEST_F(MainLoopTest, FrameStepRecordsHowFarTheEyeTrailsTheRigidPosition) {
   for (int frame = 0; frame < 20; ++frame) {
     stepFrame(0.05f);
   }
-  EXPECT_EQ(lagHistory.largest(), 0.0f);
+  EXPECT_EQ(lagGraph.history.largest(), 0.0f);
   camera.springEnabled = true;
   for (int frame = 0; frame < 20; ++frame) {
     stepFrame(0.05f);
   }
-  EXPECT_GT(lagHistory.largest(), 0.1f);
+  EXPECT_GT(lagGraph.history.largest(), 0.1f);
   // Each frame fills two columns, the last of them with this frame's lag.
-  EXPECT_EQ(lagHistory.column(LagHistory::columnCount - 1), camera.lagBehindRigid());
+  EXPECT_EQ(lagGraph.history.column(LagHistory::columnCount - 1), camera.lagBehindRigid());
 }
 
 TEST_F(MainLoopTest, QuitMessageEndsTheLoopUndispatched) {

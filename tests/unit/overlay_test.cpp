@@ -27,7 +27,7 @@ class OverlayTest : public ProgramTest {
 
 TEST_F(OverlayTest, HelpListsTheKeys) {
   showHelp = true;
-  EXPECT_EQ(overlayText(),
+  EXPECT_EQ(overlay.text(),
             "Press W or UP to roll the ball forwards\n"
             "Press S or DOWN to roll the ball backwards\n"
             "Press D or RIGHT to turn the ball to the right\n"
@@ -96,7 +96,7 @@ TEST_F(OverlayTest, StatusShowsCountsAsIntegersAndConstantsWithTwoDecimals) {
     camera.springEnabled = c.spring;
     camera.springConstant = c.springConstant;
     camera.dampingConstant = c.damping;
-    EXPECT_EQ(overlayText(), c.text);
+    EXPECT_EQ(overlay.text(), c.text);
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(OverlayTest, NumbersReadAsAFixedTwoDecimalStreamWritesThem) {
              << (camera.springEnabled ? "enabled" : "disabled") << "\n"
              << "  Spring constant: " << camera.springConstant << "\n"
              << "  Damping constant: " << camera.dampingConstant << "\n\nPress H to display help";
-    EXPECT_EQ(overlayText(), expected.str());
+    EXPECT_EQ(overlay.text(), expected.str());
   }
 }
 
@@ -127,10 +127,10 @@ TEST_F(OverlayTest, DrawnInYellowFromTheClientCornerInBothModes) {
   for (int mode = 0; mode < 2; ++mode) {
     SCOPED_TRACE(mode);
     graphics.textDraws.clear();
-    drawOverlay();
+    overlay.draw();
     ASSERT_EQ(graphics.textDraws.size(), 1u);
     const FakeGraphics::TextDraw& draw = graphics.textDraws[0];
-    EXPECT_EQ(draw.text, overlayText());
+    EXPECT_EQ(draw.text, overlay.text());
     EXPECT_EQ(draw.count, -1);
     EXPECT_EQ(draw.rect.left, 4);
     EXPECT_EQ(draw.rect.top, 2);

@@ -1,0 +1,91 @@
+#pragma once
+// The rendering device: one OpenGL 3.3 core context on the device window, drawing into an
+// offscreen multisampled back buffer that present shows in the window.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "gfx/graphics.hpp"
+#include "gl_api.hpp"
+#include "gl_frame_target.hpp"
+#include "gl_render_targets.hpp"
+#include "gl_window.hpp"
+
+namespace rollwisp::gl {
+
+class GlVertexDeclaration;
+class GlVertexBuffer;
+
+class GlDevice final : public GraphicsDevice {
+ public:
+  // Takes the window's context and makes it current; fails (null) when it cannot be made current
+  // or the back buffer cannot be built.
+  static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
+                                          const PresentParameters& parameters);
+  ~GlDevice() override;
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  HResult getDeviceCaps(DeviceCaps& caps) override;
+  HResult testCooperativeLevel() override;
+  HResult reset(PresentParameters& parameters) override;
+  HResult clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,
+                std::uint32_t color, float z, std::uint32_t stencil) override;
+  HResult beginScene() override;
+  HResult endScene() override;
+  HResult present() override;
+  HResult createVertexDeclaration(const VertexElement* elements,
+                                  std::unique_ptr<VertexDeclaration>& declaration) override;
+  HResult createVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
+                             Pool pool, std::unique_ptr<VertexBuffer>& buffer) override;
+  HResult setVertexDeclaration(VertexDeclaration* declaration) override;
+  HResult setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                          std::uint32_t stride) override;
+  HResult drawPrimitive(std::uint32_t primitiveType, std::uint32_t startVertex,
+                        std::uint32_t primitiveCount) override;
+  HResult drawPrimitiveUp(std::uint32_t primitiveType, std::uint32_t primitiveCount,
+                          const void* vertexData, std::uint32_t vertexStride) override;
+  HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
+                        std::uint32_t usage, Format format, Pool pool,
+                        std::unique_ptr<Texture>& texture) override;
+  HResult createTextureFromFile(const char* path, std::unique_ptr<Texture>& texture) override;
+  HResult loadMeshFromX(const char* path, std::uint32_t options,
+                        std::unique_ptr<Mesh>& mesh) override;
+  HResult createEffectFromFile(const char* path, std::uint32_t flags,
+                               std::unique_ptr<Effect>& effect,
+                               std::unique_ptr<MessageBuffer>& errors) override;
+  HResult createFont(std::int32_t height, std::uint32_t width, std::uint32_t weight,
+                     std::uint32_t mipLevels, bool italic, std::uint32_t charSet,
+                     std::uint32_t outputPrecision, std::uint32_t quality,
+                     std::uint32_t pitchAndFamily, const char* faceName,
+                     std::unique_ptr<Font>& font) override;
+
+  const GlFrameTarget& frameTarget() const { return frame_; }
+  const GlRenderTargets& renderTargets() const { return targets_; }
+
+ private:
+  GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters);
+  bool minimised() const;
+  bool buildTargets(const PresentParameters& parameters);
+
+  std::unique_ptr<GlWindow> window_;
+  PresentParameters built_;
+  PresentParameters requested_;
+  GlRenderTargets targets_;
+  GlFrameTarget frame_;
+  float maxAnisotropy_ = 1.0f;
+  bool anisotropic_ = false;
+  bool inScene_ = false;
+  // The depth-stencil buffer was discarded at the last present and no stencil value set since.
+  bool stencilUndefined_ = false;
+  GLuint streamArray_ = 0;
+  // Refilled by every drawPrimitiveUp.
+  GLuint userVertices_ = 0;
+  GlVertexDeclaration* declaration_ = nullptr;
+  GlVertexBuffer* stream_ = nullptr;
+  std::uint32_t streamOffset_ = 0;
+  std::uint32_t streamStride_ = 0;
+};
+
+}  // namespace rollwisp::gl

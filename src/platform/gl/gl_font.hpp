@@ -1,0 +1,52 @@
+#pragma once
+// A screen font: text drawn as textured quads from a glyph atlas, in client pixel coordinates,
+// blended over the scene with the given colour.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "font_atlas.hpp"
+#include "gfx/graphics.hpp"
+#include "gl_api.hpp"
+#include "gl_frame_target.hpp"
+
+namespace rollwisp::gl {
+
+class GlFont final : public Font {
+ public:
+  struct TextVertex {
+    float x, y, u, v;
+  };
+
+  GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program);
+  ~GlFont() override;
+  GlFont(const GlFont&) = delete;
+  GlFont& operator=(const GlFont&) = delete;
+
+  // Honours tab expansion, line feeds and top-left placement; other format bits are ignored and
+  // the text is not clipped to the rectangle.
+  std::int32_t drawText(const char* text, std::int32_t count, Rect& rect, std::uint32_t format,
+                        std::uint32_t color) override;
+  HResult onLostDevice() override;
+  HResult onResetDevice() override;
+
+ private:
+  const GlFrameTarget& frame_;
+  FontAtlas atlas_;
+  GLuint program_;
+  GLuint texture_ = 0;
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLsizeiptr bufferBytes_ = 0;
+  std::vector<TextVertex> vertices_;
+  GLint viewportLocation_ = -1;
+  GLint colorLocation_ = -1;
+  GLint atlasLocation_ = -1;
+};
+
+// Null when no face matches or the text program cannot be built.
+std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, std::int32_t height,
+                                     std::uint32_t weight, bool italic, const char* faceName);
+
+}  // namespace rollwisp::gl

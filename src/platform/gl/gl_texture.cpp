@@ -1,0 +1,211 @@
+#include "gl_texture.hpp"
+
+#include <algorithm>
+
+#include "formats/dds_reader.hpp"
+#include "gl_errors.hpp"
+
+namespace rollwisp::gl {
+
+namespace {
+
+constexpr std::uint32_t bytesPerTexel = 4;
+
+void applySampling(GLsizei levelCount, float maxAnisotropy) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (maxAnisotropy > 1.0f) {
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAnisotropy);
+  }
+}
+
+GLint fullChainLength(std::uint32_t width, std::uint32_t height) {
+  GLint levels = 1;
+  for (std::uint32_t size = std::max(width, height); size > 1; size /= 2) {
+    ++levels;
+  }
+  return levels;
+}
+
+struct UploadFormat {
+  GLenum internalFormat;
+  GLenum format;
+};
+
+UploadFormat uploadFormatOf(DdsFormat format) {
+  switch (format) {
+    case DdsFormat::dxt1:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0};
+    case DdsFormat::dxt3:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0};
+    case DdsFormat::dxt5:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0};
+    case DdsFormat::bgra8:
+      return {GL_RGBA8, GL_BGRA};
+    case DdsFormat::bgrx8:
+      return {GL_RGB8, GL_BGRA};
+    case DdsFormat::rgba8:
+      return {GL_RGBA8, GL_RGBA};
+    case DdsFormat::rgbx8:
+      return {GL_RGB8, GL_RGBA};
+  }
+  return {GL_RGBA8, GL_BGRA};
+}
+
+// The next lower mip level of 32-bit texels: each the rounded mean of the two or four above it.
+std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& texels, std::uint32_t width,
+                                std::uint32_t height) {
+  const std::uint32_t lowerWidth = std::max(1u, width / 2);
+  const std::uint32_t lowerHeight = std::max(1u, height / 2);
+  const std::uint32_t stepX = width > 1 ? 2 : 1;
+  const std::uint32_t stepY = height > 1 ? 2 : 1;
+  std::vector<std::uint8_t> lower(std::size_t{lowerWidth} * lowerHeight * bytesPerTexel);
+  for (std::uint32_t y = 0; y < lowerHeight; ++y) {
+    for (std::uint32_t x = 0; x < lowerWidth; ++x) {
+      for (std::uint32_t channel = 0; channel < bytesPerTexel; ++channel) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t dy = 0; dy < stepY; ++dy) {
+          for (std::uint32_t dx = 0; dx < stepX; ++dx) {
+            const std::size_t above =
+                (std::size_t{y * stepY + dy} * width + x * stepX + dx) * bytesPerTexel + channel;
+            sum += texels[above];
+          }
+        }
+        const std::uint32_t count = stepX * stepY;
+        lower[(std::size_t{y} * lowerWidth + x) * bytesPerTexel + channel] =
+            static_cast<std::uint8_t>((sum + count / 2) / count);
+      }
+    }
+  }
+  return lower;
+}
+
+}  // namespace
+
+GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount)
+    : name_(name), width_(width), height_(height), levelCount_(levelCount) {}
+
+GlTexture::~GlTexture() {
+  glDeleteTextures(1, &name_);
+}
+
+HResult GlTexture::getSurfaceLevel(std::uint32_t level, std::unique_ptr<Surface>& surface) {
+  // Only the top level is ever written by the program.
+  if (level != 0) {
+    return invalidCall;
+  }
+  surface = std::make_unique<GlSurface>(*this);
+  return okResult;
+}
+
+GlSurface::GlSurface(GlTexture& texture) : texture_(texture) {}
+
+HResult GlSurface::lockRect(LockedRect& locked, std::uint32_t) {
+  if (locked_) {
+    return invalidCall;
+  }
+  texels_.assign(std::size_t{texture_.width()} * texture_.height() * bytesPerTexel, 0);
+  locked.pitch = static_cast<std::int32_t>(texture_.width() * bytesPerTexel);
+  locked.bits = texels_.data();
+  locked_ = true;
+  return okResult;
+}
+
+HResult GlSurface::unlockRect() {
+  if (!locked_) {
+    return invalidCall;
+  }
+  locked_ = false;
+  glBindTexture(GL_TEXTURE_2D, texture_.name());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture_.width()),
+                  static_cast<GLsizei>(texture_.height()), GL_BGRA, GL_UNSIGNED_BYTE,
+                  texels_.data());
+  // Only the top level is ever written, yet minified sampling reads the lower ones: left
+  // undefined (black on Mesa), they would darken whatever the texture covers in the distance.
+  // They are made here rather than by the driver, whose first mipmap generation compiles
+  // shaders for tens of milliseconds of start-up (measured on llvmpipe).
+  std::uint32_t width = texture_.width();
+  std::uint32_t height = texture_.height();
+  for (GLint level = 1; level < texture_.levelCount(); ++level) {
+    texels_ = halve(texels_, width, height);
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, static_cast<GLsizei>(width),
+                    static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, texels_.data());
+  }
+  return okResult;
+}
+
+std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t height,
+                                              std::uint32_t mipLevels, bool alpha,
+                                              float maxAnisotropy) {
+  if (width == 0 || height == 0) {
+    return nullptr;
+  }
+  const GLint fullChain = fullChainLength(width, height);
+  const GLint levelCount =
+      mipLevels == 0 ? fullChain : std::min(fullChain, static_cast<GLint>(mipLevels));
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  std::uint32_t levelWidth = width;
+  std::uint32_t levelHeight = height;
+  for (GLint level = 0; level < levelCount; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_RGBA8 : GL_RGB8, static_cast<GLsizei>(levelWidth),
+                 static_cast<GLsizei>(levelHeight), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    levelWidth = std::max(1u, levelWidth / 2);
+    levelHeight = std::max(1u, levelHeight / 2);
+  }
+  applySampling(levelCount, maxAnisotropy);
+  return std::make_unique<GlTexture>(name, width, height, levelCount);
+}
+
+std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
+                                            float maxAnisotropy) {
+  const std::optional<DdsImage> image = readDds(file);
+  if (!image) {
+    return nullptr;
+  }
+  const UploadFormat upload = uploadFormatOf(image->format);
+  // Earlier errors must not be taken for a failed upload.
+  if (!clearGlErrors()) {
+    return nullptr;
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t level = 0; level < image->levels.size(); ++level) {
+    const DdsLevel& data = image->levels[level];
+    const auto width = static_cast<GLsizei>(data.width);
+    const auto height = static_cast<GLsizei>(data.height);
+    if (isCompressed(image->format)) {
+      glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), upload.internalFormat, width,
+                             height, 0, static_cast<GLsizei>(data.size), file.data() + data.offset);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level),
+                   static_cast<GLint>(upload.internalFormat), width, height, 0, upload.format,
+                   GL_UNSIGNED_BYTE, file.data() + data.offset);
+    }
+  }
+  const DdsLevel& top = image->levels.front();
+  GLint levelCount = static_cast<GLint>(image->levels.size());
+  if (levelCount == 1) {
+    // A file without its chain gets one made, as a full chain is what sampling expects.
+    levelCount = fullChainLength(top.width, top.height);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  applySampling(levelCount, maxAnisotropy);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &name);
+    return nullptr;
+  }
+  return std::make_unique<GlTexture>(name, top.width, top.height, levelCount);
+}
+
+}  // namespace rollwisp::gl

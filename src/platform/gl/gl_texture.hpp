@@ -1,0 +1,59 @@
+#pragma once
+// Textures as OpenGL texture objects. Every texture samples trilinear, anisotropic at the
+// device's maximum, with wrapped addressing.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "gfx/graphics.hpp"
+#include "gl_api.hpp"
+
+namespace rollwisp::gl {
+
+class GlTexture final : public Texture {
+ public:
+  GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount);
+  ~GlTexture() override;
+  GlTexture(const GlTexture&) = delete;
+  GlTexture& operator=(const GlTexture&) = delete;
+
+  HResult getSurfaceLevel(std::uint32_t level, std::unique_ptr<Surface>& surface) override;
+
+  GLuint name() const { return name_; }
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
+  GLint levelCount() const { return levelCount_; }
+
+ private:
+  GLuint name_;
+  std::uint32_t width_;
+  std::uint32_t height_;
+  GLint levelCount_;
+};
+
+// The top level of a 32-bit texture, locked into a CPU copy that unlock uploads; the lower
+// levels are then made again from it.
+class GlSurface final : public Surface {
+ public:
+  explicit GlSurface(GlTexture& texture);
+  HResult lockRect(LockedRect& locked, std::uint32_t flags) override;
+  HResult unlockRect() override;
+
+ private:
+  GlTexture& texture_;
+  std::vector<std::uint8_t> texels_;
+  bool locked_ = false;
+};
+
+// An empty 32-bit X8R8G8B8 or A8R8G8B8 texture; mipLevels 0 makes the full chain.
+std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t height,
+                                              std::uint32_t mipLevels, bool alpha,
+                                              float maxAnisotropy);
+
+// A texture from the bytes of a .dds file; null when the file is not a valid .dds.
+std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
+                                            float maxAnisotropy);
+
+}  // namespace rollwisp::gl

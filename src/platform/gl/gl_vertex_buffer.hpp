@@ -1,0 +1,32 @@
+#pragma once
+// A managed vertex buffer: a CPU copy that lock hands out and unlock uploads to the GL buffer.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/graphics.hpp"
+#include "gl_api.hpp"
+
+namespace rollwisp::gl {
+
+class GlVertexBuffer final : public VertexBuffer {
+ public:
+  explicit GlVertexBuffer(std::uint32_t length);
+  ~GlVertexBuffer() override;
+  GlVertexBuffer(const GlVertexBuffer&) = delete;
+  GlVertexBuffer& operator=(const GlVertexBuffer&) = delete;
+
+  HResult lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) override;
+  HResult unlock() override;
+
+  GLuint name() const { return name_; }
+  std::size_t size() const { return bytes_.size(); }
+
+ private:
+  GLuint name_ = 0;
+  std::vector<std::uint8_t> bytes_;
+  bool locked_ = false;
+};
+
+}  // namespace rollwisp::gl

@@ -1,0 +1,60 @@
+// The program on SDL2 and OpenGL: starts SDL's video, builds the four platform services and
+// runs the portable program on them.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/platform.hpp"
+#include "base/start_up_phases.hpp"
+#include "gl_graphics_platform.hpp"
+#include "sdl_clock.hpp"
+#include "sdl_keyboard.hpp"
+#include "sdl_window_system.hpp"
+
+namespace {
+
+// SDL falls back to video drivers that show nothing to a person; for this program that is no
+// display at all.
+bool hasVisibleDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
+// The instance handle only has to be a distinct, non-empty value in this backend.
+char instanceTag;
+
+}  // namespace
+
+int main(int, char**) {
+  {
+    const rollwisp::StartUpPhase phase("SDL start");
+    // Signals keep their default meaning; the window's close button and Escape end the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "Rollwisp cannot open a display: %s\n", SDL_GetError());
+      return 1;
+    }
+  }
+  if (!hasVisibleDisplay()) {
+    std::fprintf(stderr, "Rollwisp cannot open a display: only SDL's %s video driver started\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_Quit();
+    return 1;
+  }
+
+  const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
+  int exitCode = 0;
+  {
+    rollwisp::sdl::SdlWindowSystem window;
+    rollwisp::sdl::GlGraphicsPlatform graphics;
+    rollwisp::sdl::SdlKeyboardSource keyboard(instance);
+    rollwisp::sdl::SdlClock clock;
+    const rollwisp::Platform platform{window, graphics, keyboard, clock};
+    exitCode = rollwisp::winMain(platform, instance, rollwisp::showNormal);
+  }
+  SDL_Quit();
+  return exitCode;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The desktop as the OpenGL graphics system sees it through SDL: its display mode and OpenGL 3.3
+// core contexts for SDL's windows. A WindowHandle in this backend is the SDL_Window* itself.
+
+#include "gl/gl_display.hpp"
+
+namespace rollwisp::sdl {
+
+class SdlGlDisplay final : public gl::GlDisplay {
+ public:
+  // Holds a reference on SDL's video subsystem for as long as it lives.
+  SdlGlDisplay();
+  ~SdlGlDisplay() override;
+  SdlGlDisplay(const SdlGlDisplay&) = delete;
+  SdlGlDisplay& operator=(const SdlGlDisplay&) = delete;
+
+  bool videoReady() const { return videoReady_; }
+
+  bool desktopMode(DisplayMode& mode) override;
+  std::unique_ptr<gl::GlWindow> createContext(WindowHandle window) override;
+  std::unique_ptr<gl::GlWindow> createProbeContext() override;
+
+ private:
+  bool videoReady_ = false;
+};
+
+}  // namespace rollwisp::sdl

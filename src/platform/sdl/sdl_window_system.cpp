@@ -1,0 +1,600 @@
+#include "sdl_window_system.hpp"
+
+#include <SDL.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sdl_keyboard.hpp"
+#include "window_manager.hpp"
+
+namespace rollwisp::sdl {
+
+namespace {
+
+// Styles that give a window a frame: caption, border, dialog frame, sizing border.
+constexpr std::uint32_t framedStyles = 0x00C00000u | 0x00040000u;
+
+constexpr std::int32_t defaultDpi = 96;
+// Windows 7 (6.1): the font quality the shell picks from it matches what the GL font draws.
+constexpr std::uint32_t reportedVersion = 6u | (1u << 8);
+constexpr std::uintptr_t activeMinimised = 0x00010000u;
+constexpr std::int32_t messageBoxOk = 1;
+constexpr std::int32_t showHide = 0;
+
+WindowHandle handleOf(SDL_Window* window) {
+  return reinterpret_cast<WindowHandle>(window);
+}
+
+std::intptr_t sizeParameter(std::int32_t width, std::int32_t height) {
+  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(width) & 0xFFFFu) |
+                                    ((static_cast<std::uint32_t>(height) & 0xFFFFu) << 16));
+}
+
+bool isShown(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+// SDL learns the frame from the window manager some time after the window is first shown.
+bool frameKnown(SDL_Window* window) {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+         (top != 0 || left != 0 || bottom != 0 || right != 0);
+}
+
+// Shows the window and gives it the keyboard focus, as activating a window does on Windows;
+// SDL_ShowWindow returns once the window is mapped, so the focus request is valid.
+void showAndActivate(SDL_Window* window) {
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+    SDL_RestoreWindow(window);
+  }
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+}
+
+}  // namespace
+
+SdlWindowSystem::~SdlWindowSystem() {
+  for (auto& [handle, record] : windows_) {
+    SDL_DestroyWindow(record.sdlWindow);
+  }
+}
+
+std::uint16_t SdlWindowSystem::registerClass(const WindowClass& windowClass) {
+  if (windowClass.className == nullptr || windowClass.procedure == nullptr ||
+      classes_.contains(windowClass.className)) {
+    return 0;
+  }
+  classes_.emplace(windowClass.className, windowClass);
+  return static_cast<std::uint16_t>(0xC000u + classes_.size());
+}
+
+bool SdlWindowSystem::unregisterClass(const char* className, InstanceHandle) {
+  return className != nullptr && classes_.erase(className) == 1;
+}
+
+WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
+                                           const char* title, std::uint32_t style, std::int32_t x,
+                                           std::int32_t y, std::int32_t width, std::int32_t height,
+                                           InstanceHandle) {
+  const auto found = className != nullptr ? classes_.find(className) : classes_.end();
+  if (found == classes_.end()) {
+    return nullptr;
+  }
+  const Frame frame = frameFor(style);
+  const std::int32_t clientWidth = std::max(0, width - frame.left - frame.right);
+  const std::int32_t clientHeight = std::max(0, height - frame.top - frame.bottom);
+  SDL_Window* sdlWindow = SDL_CreateWindow(
+      title != nullptr ? title : "", x + frame.left, y + frame.top, std::max(1, clientWidth),
+      std::max(1, clientHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (sdlWindow == nullptr) {
+    return nullptr;
+  }
+  const WindowHandle window = handleOf(sdlWindow);
+  WindowRecord& record = windows_[window];
+  record.sdlWindow = sdlWindow;
+  record.procedure = found->second.procedure;
+  record.style = style;
+  record.exStyle = exStyle;
+  record.clientX = x + frame.left;
+  record.clientY = y + frame.top;
+  requestPosition(record, record.clientX, record.clientY);
+  // Creation reports the first client size to the procedure, as CreateWindowExA does.
+  record.clientWidth = -1;
+  sendSize(window, record, clientWidth, clientHeight);
+  return window;
+}
+
+std::int32_t SdlWindowSystem::systemMetric(std::int32_t index) {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+    return 0;
+  }
+  switch (index) {
+    case metricScreenWidth:
+      return bounds.w;
+    case metricScreenHeight:
+      return bounds.h;
+    default:
+      return 0;
+  }
+}
+
+bool SdlWindowSystem::adjustWindowRect(Rect& rect, std::uint32_t style, bool, std::uint32_t) {
+  const Frame frame = frameFor(style);
+  rect.left -= frame.left;
+  rect.top -= frame.top;
+  rect.right += frame.right;
+  rect.bottom += frame.bottom;
+  return true;
+}
+
+bool SdlWindowSystem::moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, bool) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  const Frame frame = frameFor(record->style);
+  placeClient(window, *record, x + frame.left, y + frame.top, width - frame.left - frame.right,
+              height - frame.top - frame.bottom);
+  return true;
+}
+
+bool SdlWindowSystem::clientRect(WindowHandle window, Rect& rect) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  rect = Rect{0, 0, record->clientWidth, record->clientHeight};
+  return true;
+}
+
+bool SdlWindowSystem::windowRect(WindowHandle window, Rect& rect) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  const Frame frame = frameFor(record->style);
+  rect = Rect{record->clientX - frame.left, record->clientY - frame.top,
+              record->clientX + record->clientWidth + frame.right,
+              record->clientY + record->clientHeight + frame.bottom};
+  return true;
+}
+
+bool SdlWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  const bool wasVisible = isShown(record->sdlWindow);
+  switch (command) {
+    case showHide:
+      SDL_HideWindow(record->sdlWindow);
+      break;
+    case showMinimize:
+      SDL_MinimizeWindow(record->sdlWindow);
+      break;
+    default:
+      showAndActivate(record->sdlWindow);
+      break;
+  }
+  return wasVisible;
+}
+
+bool SdlWindowSystem::updateWindow(WindowHandle window) {
+  // Nothing is painted outside the frame loop, so there is no paint message to send.
+  return find(window) != nullptr;
+}
+
+std::int32_t SdlWindowSystem::getWindowLong(WindowHandle window, std::int32_t index) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return 0;
+  }
+  switch (index) {
+    case windowLongStyle:
+      return static_cast<std::int32_t>(record->style);
+    case windowLongExStyle:
+      return static_cast<std::int32_t>(record->exStyle);
+    default:
+      return 0;
+  }
+}
+
+std::int32_t SdlWindowSystem::setWindowLong(WindowHandle window, std::int32_t index,
+                                            std::int32_t value) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return 0;
+  }
+  std::uint32_t* field = index == windowLongStyle     ? &record->style
+                         : index == windowLongExStyle ? &record->exStyle
+                                                      : nullptr;
+  if (field == nullptr) {
+    return 0;
+  }
+  const auto previous = static_cast<std::int32_t>(*field);
+  *field = static_cast<std::uint32_t>(value);
+  return previous;
+}
+
+bool SdlWindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x,
+                                   std::int32_t y, std::int32_t width, std::int32_t height,
+                                   std::uint32_t flags) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  // The stored style decides the frame from here on, as SWP_FRAMECHANGED makes it on Windows.
+  SDL_SetWindowBordered(record->sdlWindow,
+                        (record->style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
+  if (insertAfter == insertTopmost || insertAfter == insertNoTopmost) {
+    SDL_SetWindowAlwaysOnTop(record->sdlWindow,
+                             insertAfter == insertTopmost ? SDL_TRUE : SDL_FALSE);
+  }
+  const bool move = (flags & positionNoMove) == 0;
+  const bool size = (flags & positionNoSize) == 0;
+  if (move || size) {
+    const Frame frame = frameFor(record->style);
+    placeClient(window, *record, move ? x + frame.left : record->clientX,
+                move ? y + frame.top : record->clientY,
+                size ? width - frame.left - frame.right : record->clientWidth,
+                size ? height - frame.top - frame.bottom : record->clientHeight);
+  }
+  if ((flags & positionShowWindow) != 0 && !isShown(record->sdlWindow)) {
+    showAndActivate(record->sdlWindow);
+  }
+  return true;
+}
+
+void SdlWindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                                      std::int32_t screenHeight) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  // Back to where the window was asked to be, even if the window manager has not put it there.
+  const std::int32_t left = record->placementPending ? record->placedX : record->clientX;
+  const std::int32_t top = record->placementPending ? record->placedY : record->clientY;
+  record->windowedClient = Rect{left, top, left + record->clientWidth, top + record->clientHeight};
+  record->placementPending = false;
+  // What GetWindowLongA reports of a full-screen window.
+  record->style = stylePopup;
+  record->exStyle = 0;
+  if (windowManagerRuns(record->sdlWindow) &&
+      SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(record->sdlWindow, &x, &y);
+    SDL_GetWindowSize(record->sdlWindow, &width, &height);
+    record->clientX = x;
+    record->clientY = y;
+    sendSize(window, *record, width, height);
+    return;
+  }
+  // Nobody to ask: a borderless window over the whole screen, above the others.
+  SDL_SetWindowBordered(record->sdlWindow, SDL_FALSE);
+  placeClient(window, *record, 0, 0, screenWidth, screenHeight);
+  SDL_RaiseWindow(record->sdlWindow);
+}
+
+void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                                      const Rect&) {
+  // The client rectangle kept on entering, not the outer one given: the frame, and with it the
+  // outer rectangle, may have become known only after the window went full screen.
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  record->style = static_cast<std::uint32_t>(style);
+  record->exStyle = static_cast<std::uint32_t>(exStyle);
+  const Rect& back = record->windowedClient;
+  const std::int32_t width = back.right - back.left;
+  const std::int32_t height = back.bottom - back.top;
+  if ((SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowBordered(record->sdlWindow,
+                          (record->style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
+    placeClient(window, *record, back.left, back.top, width, height);
+    return;
+  }
+  // The window manager restores the window it had. Asking for a position now would be answered
+  // with the frame of the full-screen window (none), so it is asked for once the frame is back.
+  SDL_SetWindowFullscreen(record->sdlWindow, 0);
+  record->clientX = back.left;
+  record->clientY = back.top;
+  record->placedX = back.left;
+  record->placedY = back.top;
+  record->placementPending = true;
+  sendSize(window, *record, width, height);
+}
+
+bool SdlWindowSystem::peekMessage(WindowMessage& message) {
+  pumpEvents();
+  if (!queue_.empty()) {
+    message = queue_.front();
+    queue_.pop_front();
+    return true;
+  }
+  if (quitPosted_) {
+    quitPosted_ = false;
+    message = WindowMessage{nullptr, messageQuit, static_cast<std::uintptr_t>(quitCode_), 0};
+    return true;
+  }
+  return false;
+}
+
+void SdlWindowSystem::translateMessage(const WindowMessage&) {
+  // The program reads keys as states, not characters, so there is nothing to translate.
+}
+
+std::intptr_t SdlWindowSystem::dispatchMessage(const WindowMessage& message) {
+  return send(message.window, message.message, message.wParam, message.lParam);
+}
+
+bool SdlWindowSystem::waitMessage() {
+  if (!queue_.empty() || quitPosted_) {
+    return true;
+  }
+  SDL_Event event;
+  if (SDL_WaitEvent(&event) == 0) {
+    return false;
+  }
+  translateEvent(event);
+  settlePlacements();
+  return true;
+}
+
+bool SdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) {
+  if (window != nullptr && find(window) == nullptr) {
+    return false;
+  }
+  queue_.push_back(WindowMessage{window, message, wParam, lParam});
+  return true;
+}
+
+void SdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
+  quitPosted_ = true;
+  quitCode_ = exitCode;
+}
+
+std::intptr_t SdlWindowSystem::defaultWindowProcedure(WindowHandle window, std::uint32_t message,
+                                                      std::uintptr_t, std::intptr_t) {
+  if (message == messageClose) {
+    destroyWindow(window);
+  }
+  return 0;
+}
+
+std::int32_t SdlWindowSystem::messageBox(WindowHandle owner, const char* text, const char* caption,
+                                         std::uint32_t type) {
+  const char* shownText = text != nullptr ? text : "";
+  // Also on standard error: without a display the box cannot appear.
+  std::fprintf(stderr, "%s\n", shownText);
+  std::fflush(stderr);
+  const Uint32 flags =
+      (type & 0xF0u) == messageBoxIconError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  const WindowRecord* record = owner != nullptr ? find(owner) : nullptr;
+  const int shown =
+      SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", shownText,
+                               record != nullptr ? record->sdlWindow : nullptr);
+  return shown == 0 ? messageBoxOk : 0;
+}
+
+bool SdlWindowSystem::processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) {
+    return false;
+  }
+  constexpr int maskBits = static_cast<int>(sizeof(std::uintptr_t) * 8);
+  const long configured = sysconf(_SC_NPROCESSORS_CONF);
+  const int processors =
+      configured > 0 ? static_cast<int>(std::min<long>(configured, maskBits)) : maskBits;
+  processMask = 0;
+  systemMask = 0;
+  for (int cpu = 0; cpu < maskBits; ++cpu) {
+    const std::uintptr_t bit = std::uintptr_t{1} << cpu;
+    if (CPU_ISSET(cpu, &allowed)) {
+      processMask |= bit;
+    }
+    if (cpu < processors) {
+      systemMask |= bit;
+    }
+  }
+  return true;
+}
+
+void SdlWindowSystem::setThreadAffinityMask(std::uintptr_t) {
+  // Deliberately not pinned. Linux's monotonic clock needs no pinning, and pinning the main
+  // thread before the OpenGL context exists confines Mesa's software rasterizer threads to one
+  // processor as well: this scene at 960x540 with 4x multisampling ran at about 84 frames per
+  // second unpinned and 14 with the process on one processor (15-processor machine, llvmpipe).
+}
+
+std::uint32_t SdlWindowSystem::version() {
+  return reportedVersion;
+}
+
+std::int32_t SdlWindowSystem::screenDpiY() {
+  float verticalDpi = 0.0f;
+  if (SDL_GetDisplayDPI(0, nullptr, nullptr, &verticalDpi) != 0 || !(verticalDpi > 0.0f)) {
+    return defaultDpi;
+  }
+  return static_cast<std::int32_t>(std::lround(verticalDpi));
+}
+
+SdlWindowSystem::WindowRecord* SdlWindowSystem::find(WindowHandle window) {
+  const auto found = windows_.find(window);
+  return found != windows_.end() && !found->second.destroyed ? &found->second : nullptr;
+}
+
+SdlWindowSystem::Frame SdlWindowSystem::frameFor(std::uint32_t style) {
+  if ((style & framedStyles) == 0) {
+    return Frame{};
+  }
+  // The window manager reports the frame only around a shown, decorated window; keep the last
+  // one seen so that sizes computed while the frame is off (full screen) still agree.
+  for (const auto& [handle, record] : windows_) {
+    Frame seen;
+    if (record.destroyed || !isShown(record.sdlWindow) ||
+        (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_BORDERLESS) != 0 ||
+        SDL_GetWindowBordersSize(record.sdlWindow, &seen.top, &seen.left, &seen.bottom,
+                                 &seen.right) != 0) {
+      continue;
+    }
+    if (seen.top != 0 || seen.left != 0 || seen.bottom != 0 || seen.right != 0) {
+      knownFrame_ = seen;
+    }
+  }
+  return knownFrame_;
+}
+
+void SdlWindowSystem::placeClient(WindowHandle window, WindowRecord& record, std::int32_t x,
+                                  std::int32_t y, std::int32_t width, std::int32_t height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  SDL_SetWindowPosition(record.sdlWindow, x, y);
+  SDL_SetWindowSize(record.sdlWindow, std::max(1, width), std::max(1, height));
+  record.clientX = x;
+  record.clientY = y;
+  requestPosition(record, x, y);
+  sendSize(window, record, width, height);
+}
+
+void SdlWindowSystem::requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y) {
+  record.placedX = x;
+  record.placedY = y;
+  record.placementPending = !frameKnown(record.sdlWindow);
+}
+
+void SdlWindowSystem::settlePlacements() {
+  for (auto& [handle, record] : windows_) {
+    if (!record.placementPending || record.destroyed || record.minimised ||
+        !isShown(record.sdlWindow) ||
+        (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0 ||
+        !frameKnown(record.sdlWindow)) {
+      continue;
+    }
+    // SDL sets the known frame aside, so this time the client area lands there.
+    SDL_SetWindowPosition(record.sdlWindow, record.placedX, record.placedY);
+    record.clientX = record.placedX;
+    record.clientY = record.placedY;
+    record.placementPending = false;
+  }
+}
+
+void SdlWindowSystem::sendSize(WindowHandle window, WindowRecord& record, std::int32_t width,
+                               std::int32_t height) {
+  if (record.clientWidth == width && record.clientHeight == height) {
+    return;
+  }
+  record.clientWidth = width;
+  record.clientHeight = height;
+  send(window, messageSize, 0, sizeParameter(width, height));
+}
+
+std::intptr_t SdlWindowSystem::send(WindowHandle window, std::uint32_t message,
+                                    std::uintptr_t wParam, std::intptr_t lParam) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return 0;
+  }
+  return record->procedure(window, message, wParam, lParam);
+}
+
+void SdlWindowSystem::destroyWindow(WindowHandle window) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  send(window, messageDestroy, 0, 0);
+  record->destroyed = true;
+  std::erase_if(queue_, [window](const WindowMessage& queued) { return queued.window == window; });
+  // The SDL window itself stays until the end, since the graphics released after the loop were
+  // made on it; hiding it is what a person sees of the destruction.
+  SDL_HideWindow(record->sdlWindow);
+}
+
+void SdlWindowSystem::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    translateEvent(event);
+  }
+  settlePlacements();
+}
+
+void SdlWindowSystem::translateEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    // The keyboard's one feed besides SDL's key state, which this pump moves as well.
+    noteKeyDown(event.key);
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) {
+    return;
+  }
+  const WindowHandle window = handleOf(SDL_GetWindowFromID(event.window.windowID));
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  const auto queue = [&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    queue_.push_back(WindowMessage{window, message, wParam, lParam});
+  };
+  const auto queueSize = [&](std::int32_t width, std::int32_t height) {
+    if (record->clientWidth != width || record->clientHeight != height) {
+      record->clientWidth = width;
+      record->clientHeight = height;
+      queue(messageSize, 0, sizeParameter(width, height));
+    }
+  };
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (!record->minimised) {
+        queueSize(event.window.data1, event.window.data2);
+      }
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      record->clientX = event.window.data1;
+      record->clientY = event.window.data2;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      queue(messageActivate, activeActive, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      queue(messageActivate, activeInactive, 0);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      record->minimised = true;
+      queue(messageActivate, activeMinimised, 0);
+      queueSize(0, 0);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (record->minimised) {
+        record->minimised = false;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(record->sdlWindow, &width, &height);
+        queueSize(width, height);
+      }
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      queue(messageClose, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace rollwisp::sdl

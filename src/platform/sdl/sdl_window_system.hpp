@@ -1,0 +1,122 @@
+#pragma once
+// The window-and-process services on SDL2, emulating the Win32 results that the portable shell
+// relies on. A WindowHandle here is the SDL_Window* itself. SDL's window events become the
+// shell's messages (size, activation, close) in one queue that peekMessage hands out; the calls
+// that move or size a window deliver their size message to the procedure before returning. Its
+// pump is the one that SDL's queue has: key-down events go on to the keyboard from there. Full
+// screen is the desktop's own, which window managers honour; without a window manager the window
+// covers the screen by itself.
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "base/window_system.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace rollwisp::sdl {
+
+class SdlWindowSystem final : public WindowSystem {
+ public:
+  SdlWindowSystem() = default;
+  SdlWindowSystem(const SdlWindowSystem&) = delete;
+  SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+  // Destroys the SDL windows that are left, after the graphics that used them are gone.
+  ~SdlWindowSystem() override;
+
+  std::uint16_t registerClass(const WindowClass& windowClass) override;
+  bool unregisterClass(const char* className, InstanceHandle instance) override;
+  WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
+                            std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                            std::int32_t height, InstanceHandle instance) override;
+  std::int32_t systemMetric(std::int32_t index) override;
+  bool adjustWindowRect(Rect& rect, std::uint32_t style, bool menu, std::uint32_t exStyle) override;
+  bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool repaint) override;
+  bool clientRect(WindowHandle window, Rect& rect) override;
+  bool windowRect(WindowHandle window, Rect& rect) override;
+  bool showWindow(WindowHandle window, std::int32_t command) override;
+  bool updateWindow(WindowHandle window) override;
+  std::int32_t getWindowLong(WindowHandle window, std::int32_t index) override;
+  std::int32_t setWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) override;
+  bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
+                    std::int32_t width, std::int32_t height, std::uint32_t flags) override;
+  void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
+                       std::int32_t screenHeight) override;
+  void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                       const Rect& outer) override;
+  bool peekMessage(WindowMessage& message) override;
+  void translateMessage(const WindowMessage& message) override;
+  std::intptr_t dispatchMessage(const WindowMessage& message) override;
+  bool waitMessage() override;
+  bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                   std::intptr_t lParam) override;
+  void postQuitMessage(std::int32_t exitCode) override;
+  std::intptr_t defaultWindowProcedure(WindowHandle window, std::uint32_t message,
+                                       std::uintptr_t wParam, std::intptr_t lParam) override;
+  std::int32_t messageBox(WindowHandle owner, const char* text, const char* caption,
+                          std::uint32_t type) override;
+  bool processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) override;
+  void setThreadAffinityMask(std::uintptr_t mask) override;
+  std::uint32_t version() override;
+  std::int32_t screenDpiY() override;
+
+ private:
+  // Frame thicknesses around the client area, in pixels.
+  struct Frame {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+  };
+
+  // What Win32 would keep for a window: its styles and the client rectangle last reported.
+  struct WindowRecord {
+    SDL_Window* sdlWindow = nullptr;
+    WindowProcedure procedure = nullptr;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::int32_t clientX = 0;
+    std::int32_t clientY = 0;
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    // Where the client area was last asked to be. Until the window manager has told SDL its
+    // frame, SDL puts the frame there instead; the position is asked for again once it has.
+    std::int32_t placedX = 0;
+    std::int32_t placedY = 0;
+    bool placementPending = false;
+    // The client rectangle in screen coordinates to come back to from full screen.
+    Rect windowedClient;
+    bool minimised = false;
+    bool destroyed = false;
+  };
+
+  WindowRecord* find(WindowHandle window);
+  // The frame a window of this style gets: none without framing styles, else the window
+  // manager's (none on a bare X server).
+  Frame frameFor(std::uint32_t style);
+  // Places the client area and sends the size message when the client size changed.
+  void placeClient(WindowHandle window, WindowRecord& record, std::int32_t x, std::int32_t y,
+                   std::int32_t width, std::int32_t height);
+  // Records where the client area is to be, to be asked for again while the frame is unknown.
+  void requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y);
+  // Asks again for the positions given before the window manager's frame was known.
+  void settlePlacements();
+  void sendSize(WindowHandle window, WindowRecord& record, std::int32_t width, std::int32_t height);
+  std::intptr_t send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                     std::intptr_t lParam);
+  void destroyWindow(WindowHandle window);
+  void pumpEvents();
+  void translateEvent(const SDL_Event& event);
+
+  std::map<std::string, WindowClass> classes_;
+  std::map<WindowHandle, WindowRecord> windows_;
+  std::deque<WindowMessage> queue_;
+  Frame knownFrame_;
+  bool quitPosted_ = false;
+  std::int32_t quitCode_ = 0;
+};
+
+}  // namespace rollwisp::sdl

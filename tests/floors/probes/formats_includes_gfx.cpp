@@ -1,0 +1,2 @@
+// Must not compile: formats and gfx share a floor, so the content readers see no graphics seam.
+#include "gfx/graphics.hpp"
