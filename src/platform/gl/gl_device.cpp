@@ -150,7 +150,9 @@ bool GlDevice::minimised() const {
 }
 
 bool GlDevice::buildTargets(const PresentParameters& parameters) {
-  auto [width, height] = window_->drawableSize();
+  const auto [drawableWidth, drawableHeight] = window_->drawableSize();
+  auto width = drawableWidth;
+  auto height = drawableHeight;
   // A windowed back buffer of size 0 follows the window; full screen takes the given size.
   if (!parameters.windowed || parameters.backBufferWidth != 0) {
     width = static_cast<std::int32_t>(parameters.backBufferWidth);
@@ -160,8 +162,8 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
   }
   // New buffers hold nothing anyone set.
   stencilUndefined_ = (parameters.flags & presentFlagDiscardDepthStencil) != 0;
-  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType),
-                          windowColorFormat());
+  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType), windowColorFormat(),
+                          width == drawableWidth && height == drawableHeight);
 }
 
 HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "sdl_gl_context.hpp"
+#include "sdl_gl_window.hpp"
 
 namespace rollwisp::sdl {
 
@@ -53,7 +54,7 @@ std::unique_ptr<gl::GlWindow> SdlGlDisplay::createContext(WindowHandle window) {
 
 std::unique_ptr<gl::GlWindow> SdlGlDisplay::createProbeContext() {
   requestCoreContext();
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = createGlWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     return nullptr;
   }
