@@ -27,6 +27,7 @@
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
 #include "base/window_state.hpp"
+#include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "motion/frame_timer.hpp"
 #include "sample_limit.hpp"
@@ -42,6 +43,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int rounds = 3;
+// World units, a 250th of the ball's radius: the eye has come to rest as far as what a frame
+// costs goes.
+constexpr float settledLag = 0.1f;
+constexpr auto longestWarmUp = std::chrono::seconds(20);
 // More than any driver offers: the program's own choice stands.
 constexpr std::uint32_t anySamples = 64;
 
@@ -159,10 +164,18 @@ int measure(rollwisp::WindowSystem& windows, const Options& options) {
   }
   std::printf("window %dx%d, multisampling %u, %.1f s per round\n", clientWidth, clientHeight,
               msaaSamples, options.seconds);
-  // One warm-up round of each, so that shader compilation and first uploads are not counted; the
-  // program's first frame is the first of them.
+  // Warm-up rounds, so that shader compilation and first uploads are not counted; the program's
+  // first frame is the first of them. The program's round lasts until the camera's spring has
+  // brought the eye behind the ball, so that every frame measured shows the same picture.
   Tally warmUp;
-  if (!run(windows, programFrame, 0.5, warmUp) || !run(windows, emptyFrame, 0.5, warmUp)) {
+  const auto warmUpStart = std::chrono::steady_clock::now();
+  do {
+    if (!run(windows, programFrame, 0.5, warmUp)) {
+      return 1;
+    }
+  } while (camera.lagBehindRigid() > settledLag &&
+           std::chrono::steady_clock::now() - warmUpStart < longestWarmUp);
+  if (!run(windows, emptyFrame, 0.5, warmUp)) {
     return 1;
   }
   Tally scene;
