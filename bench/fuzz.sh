@@ -4,7 +4,7 @@
 #
 #   bench/fuzz.sh NAME [RUNS] [JOBS]
 #
-# NAME is x_reader, dds_reader or effect_parser. RUNS executions in all (default 10000000) are
+# NAME is x_reader, dds_reader, effect_parser or font_atlas_file. RUNS executions in all (default 10000000) are
 # shared by JOBS processes (default 3) that grow one corpus, kept in build-asan/fuzz-corpus/NAME
 # from run to run. Prints the executions, the fuzzer's coverage (edges and features), the
 # reader's line coverage over the corpus (from a coverage build of the harness in
@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-name=${1:?usage: bench/fuzz.sh x_reader|dds_reader|effect_parser [RUNS] [JOBS]}
+name=${1:?usage: bench/fuzz.sh x_reader|dds_reader|effect_parser|font_atlas_file [RUNS] [JOBS]}
 runs=${2:-10000000}
 jobs=${3:-3}
 build=${ROLLWISP_SANITIZE_BUILD:-build-asan}
@@ -22,6 +22,7 @@ case $name in
   x_reader) seeds=x content=Models sources='x_tokenizer|x_file_parser|x_mesh_assembly|x_mesh_reader' ;;
   dds_reader) seeds=dds content=Textures sources='dds_reader' ;;
   effect_parser) seeds=effect content=Shaders sources='effect_parser' ;;
+  font_atlas_file) seeds=font_atlas content=- sources='font_atlas_file' ;;
   *) echo "bench/fuzz.sh: unknown reader $name" >&2; exit 2 ;;
 esac
 harness="$root/$build/tests/fuzz/fuzz_$name"
@@ -31,6 +32,9 @@ corpus="$root/$build/fuzz-corpus/$name"
 findings="$root/$build/fuzz-findings"
 logs="$root/$build/fuzz-logs/$name"
 mkdir -p "$corpus" "$findings" "$logs"
+# The font atlas file has no file in Content/: its seeds are all it starts from.
+inputs=("$corpus" "$root/tests/fuzz/corpus/$seeds")
+[ "$content" = "-" ] || inputs+=("$root/Content/$content")
 rm -f "$logs"/fuzz-*.log
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -39,7 +43,7 @@ status=0
 (cd "$logs" && "$harness" -jobs="$jobs" -workers="$jobs" -runs=$(((runs + jobs - 1) / jobs)) \
   -max_len=8192 -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
   -dict="$root/tests/fuzz/$seeds.dict" -artifact_prefix="$findings/$name-" -print_final_stats=1 \
-  "$corpus" "$root/tests/fuzz/corpus/$seeds" "$root/Content/$content" >/dev/null 2>&1) || status=$?
+  "${inputs[@]}" >/dev/null 2>&1) || status=$?
 seconds=$(($(date +%s) - start))
 
 executions=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' |
@@ -57,7 +61,7 @@ if command -v llvm-cov-14 >/dev/null && command -v clang++-14 >/dev/null; then
   cmake --build "$cover" -j "$(nproc)" --target "fuzz_$name" >/dev/null
   rm -f "$cover"/fuzz-*.profraw
   LLVM_PROFILE_FILE="$cover/fuzz-$name.profraw" "$cover/tests/fuzz/fuzz_$name" -runs=0 \
-    "$corpus" "$root/tests/fuzz/corpus/$seeds" "$root/Content/$content" >/dev/null 2>&1
+    "${inputs[@]}" >/dev/null 2>&1
   llvm-profdata-14 merge -sparse "$cover/fuzz-$name.profraw" -o "$cover/fuzz-$name.profdata"
   llvm-cov-14 report "$cover/tests/fuzz/fuzz_$name" -instr-profile="$cover/fuzz-$name.profdata" \
     "$root/src/formats" | grep -E "^Filename|^-|($sources)\.cpp"

@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rollwisp needs: by default what building and running it take;
-# with --test also the tools of the test command (sanitizers, fuzzers, Windows cross build,
-# Wine, window managers, screenshots and text recognition).
+# with --web also Emscripten, for the browser build; with --test also the tools of the test
+# command (sanitizers, fuzzers, Windows cross build, Wine, window managers, screenshots, text
+# recognition, the browser build and a headless browser).
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
-  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
   xvfb xauth x11-utils xdotool imagemagick
 )
 
+web_packages=(
+  # Its JavaScript tools run on Debian's node, which brings the node modules they use.
+  emscripten
+)
+
 test_packages=(
+  "${web_packages[@]}"
+  # The browser tests drive headless Chromium; Python runs them.
+  chromium python3
   git mesa-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
   xfonts-base libxtst-dev tesseract-ocr
-  # A window manager for the end-to-end tests that run under one.
-  openbox
+  # The desktops of the end-to-end tests: window managers (stacking and tiling), and a Wayland
+  # compositor with its Xwayland, screenshots (grim), keys through our own virtual keyboard
+  # client (Wayland and XKB libraries) and its window tree read as JSON; xrandr and xrdb set up
+  # an X screen of two monitors or of a high density.
+  openbox fluxbox i3-wm sway xwayland grim libwayland-dev libxkbcommon-dev nlohmann-json3-dev
+  x11-xserver-utils
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format
@@ -30,9 +43,10 @@ test_packages=(
 
 case "${1:-}" in
   "") ;;
+  --web) packages+=("${web_packages[@]}") ;;
   --test) packages+=("${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [--test]" >&2
+    echo "usage: $0 [--web | --test]" >&2
     exit 2
     ;;
 esac

@@ -22,14 +22,18 @@ mkdir -p "$findings"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=0
-for entry in x_reader:x:Models dds_reader:dds:Textures effect_parser:effect:Shaders; do
+for entry in x_reader:x:Models dds_reader:dds:Textures effect_parser:effect:Shaders \
+  font_atlas_file:font_atlas:-; do
   IFS=: read -r name seeds content <<<"$entry"
   mkdir -p "$work/$name"
+  # The font atlas file has no file in Content/: its seeds are all it starts from.
+  content_seeds=("Content/$content")
+  [ "$content" = "-" ] && content_seeds=()
   echo "fuzzing $name for $seconds s"
   if ! "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
     -rss_limit_mb=1024 -malloc_limit_mb=256 -dict="tests/fuzz/$seeds.dict" \
     -artifact_prefix="$findings/$name-" -print_final_stats=1 \
-    "$work/$name" "tests/fuzz/corpus/$seeds" "Content/$content" >"$work/$name.log" 2>&1; then
+    "$work/$name" "tests/fuzz/corpus/$seeds" "${content_seeds[@]}" >"$work/$name.log" 2>&1; then
     tail -n 60 "$work/$name.log" >&2
     echo "FAIL: fuzzing $name found a fault; the input is in $findings" >&2
     failed=1

@@ -2,7 +2,8 @@
 # Builds everything with warnings as errors and runs every test: the unit tests, the OpenGL
 # backend's integration tests and the end-to-end tests on a virtual X display, the same unit and
 # integration tests again under the sanitizers with short fuzz runs of the content readers, then
-# the Windows package and the unit tests cross-compiled and run under Wine.
+# the Windows package and the unit tests cross-compiled and run under Wine, then the browser
+# build driven in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,3 +30,5 @@ scripts/test-fuzz.sh
 # --- end of sanitizers and fuzzing
 
 scripts/test-windows.sh
+
+scripts/test-web.sh

@@ -22,6 +22,13 @@ void setSpringConstant(float k) {
   camera.dampingConstant = 2.0f * std::sqrt(k);
 }
 
+// The key that types the character, unless the layout puts it on one of the other spring
+// command's keys, which would then change the constant both ways at once.
+KeyCode typedKeyOutside(char character, KeyCode taken, KeyCode alsoTaken) {
+  const KeyCode key = KeyInput::keyTyping(character);
+  return key == taken || key == alsoTaken ? KeyCode{0} : key;
+}
+
 }  // namespace
 
 void handleCommandKeys() {
@@ -46,14 +53,17 @@ void handleCommandKeys() {
   if (keys.wasPressed(keySpace)) {
     camera.springEnabled = !camera.springEnabled;
   }
-  if (keys.wasPressed(keyEquals) || keys.wasPressed(keyPadPlus)) {
+  // By position, as the help text names them, and by what the keys type on the user's layout.
+  const KeyCode typedPlus = typedKeyOutside('+', keyMinus, keyPadMinus);
+  const KeyCode typedMinus = typedKeyOutside('-', keyEquals, keyPadPlus);
+  if (keys.wasPressed(keyEquals) || keys.wasPressed(keyPadPlus) || keys.wasPressed(typedPlus)) {
     float k = camera.springConstant + springStep;
     if (k > stiffestSpring) {
       k = stiffestSpring;
     }
     setSpringConstant(k);
   }
-  if (keys.wasPressed(keyMinus) || keys.wasPressed(keyPadMinus)) {
+  if (keys.wasPressed(keyMinus) || keys.wasPressed(keyPadMinus) || keys.wasPressed(typedMinus)) {
     float k = camera.springConstant - springStep;
     if (k < softestSpring) {
       k = softestSpring;

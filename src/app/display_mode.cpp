@@ -9,6 +9,8 @@ namespace rollwisp {
 std::int32_t savedStyle = 0;
 std::int32_t savedExStyle = 0;
 Rect savedWindowRect;
+std::int32_t fittedClientWidth = 0;
+std::int32_t fittedClientHeight = 0;
 
 namespace {
 
@@ -18,10 +20,12 @@ void enterFullScreen() {
   savedStyle = windows.getWindowLong(mainWindow, windowLongStyle);
   windows.windowRect(mainWindow, savedWindowRect);
 
-  // The screen's size, until the size messages of the switch report the client's.
-  clientWidth = windows.systemMetric(metricScreenWidth);
-  clientHeight = windows.systemMetric(metricScreenHeight);
-  windows.enterFullScreen(mainWindow, clientWidth, clientHeight);
+  // The size of the window's monitor, until the size messages of the switch report what the
+  // desktop gave.
+  const Rect monitor = monitorArea(mainWindow, monitorDefaultToNearest);
+  clientWidth = monitor.right - monitor.left;
+  clientHeight = monitor.bottom - monitor.top;
+  windows.enterFullScreen(mainWindow, monitor);
   presentParams.windowed = false;
 }
 
@@ -34,6 +38,19 @@ void leaveFullScreen() {
   presentParams.windowed = true;
 }
 
+// The reset and lens steps of a switch, for the client size as it is now.
+void fitToClient() {
+  presentParams.backBufferWidth = static_cast<std::uint32_t>(clientWidth);
+  presentParams.backBufferHeight = static_cast<std::uint32_t>(clientHeight);
+  presentParams.presentationInterval = presentationInterval();
+  presentParams.fullScreenRefreshRateInHz = presentRateDefault;
+
+  // A failed reset leaves the device awaiting one; the main loop retries it.
+  recoverDevice();
+  fitLensToClient(clientWidth, clientHeight);
+  markClientSizeFitted();
+}
+
 }  // namespace
 
 void switchDisplayMode() {
@@ -44,20 +61,28 @@ void switchDisplayMode() {
     leaveFullScreen();
   }
   // Read after the window calls: their size messages have set the client size by now.
-  presentParams.backBufferWidth = static_cast<std::uint32_t>(clientWidth);
-  presentParams.backBufferHeight = static_cast<std::uint32_t>(clientHeight);
-  presentParams.presentationInterval = presentationInterval();
-  presentParams.fullScreenRefreshRateInHz = presentRateDefault;
+  fitToClient();
+}
 
-  // A failed reset leaves the device awaiting one; the main loop retries it every pass.
-  recoverDevice();
-  fitLensToClient(clientWidth, clientHeight);
+void markClientSizeFitted() {
+  fittedClientWidth = clientWidth;
+  fittedClientHeight = clientHeight;
+}
+
+void followClientSize() {
+  if (clientWidth <= 0 || clientHeight <= 0 ||
+      (clientWidth == fittedClientWidth && clientHeight == fittedClientHeight)) {
+    return;
+  }
+  fitToClient();
 }
 
 void resetDisplayModeState() {
   savedStyle = 0;
   savedExStyle = 0;
   savedWindowRect = Rect{};
+  fittedClientWidth = 0;
+  fittedClientHeight = 0;
 }
 
 }  // namespace rollwisp

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command_keys.hpp"
+#include "app/display_mode.hpp"
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
 #include "base/start_up_phases.hpp"
@@ -22,9 +23,25 @@ namespace {
 
 // A start-up that did not get as far as the message loop.
 constexpr int startUpFailedExitCode = 1;
+// How long a pass that could not reset the device waits for a message before it tries again:
+// the device may stay unusable for a while, and no message need come to say when it is back.
+constexpr std::uint32_t resetRetryMilliseconds = 100;
 
 void showStartUpError(const char* text) {
   windowSystem().messageBox(nullptr, text, "Error", messageBoxIconError);
+}
+
+// Fits the back buffer to the client, resets the device when it asks for that and draws the
+// scene as it stands; false when the device could not be reset, and nothing was drawn.
+bool presentFrame() {
+  followClientSize();
+  // A lost device is drawn to all the same; its draws have no effect until it can be reset.
+  if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+    return false;
+  }
+  drawFrame();
+  paintPending = false;
+  return true;
 }
 
 }  // namespace
@@ -42,6 +59,8 @@ bool startUp() {
   try {
     const StartUpPhase phase("content");
     loadContent();
+    // The device's back buffer took the client size at creation, the lens at loading.
+    markClientSizeFitted();
     return true;
   } catch (const std::exception& error) {
     const std::string text = std::string("Application initialization failed!\n\n") + error.what();
@@ -62,11 +81,9 @@ bool runActivePass() {
   {
     const StartUpPhase phase("first frame");
     stepFrame(measureElapsed());
-    // A lost device is drawn to all the same; its draws have no effect until it can be reset.
-    if (device->testCooperativeLevel() == deviceNotReset && !recoverDevice()) {
+    if (!presentFrame()) {
       return false;
     }
-    drawFrame();
   }
   // Once, after the first frame drawn, in a build that times the start-up.
   reportStartUpPhases();
@@ -84,11 +101,21 @@ int runMessageLoop() {
       windows.translateMessage(message);
       windows.dispatchMessage(message);
     }
-    // An inactive window uses no processor time. A reset that fails waits for the next message
-    // too, so that a device that cannot be reset for a while does not keep a processor busy
-    // retrying.
-    if (!appActive || !runActivePass()) {
-      windows.waitMessage();
+    // An inactive window steps nothing and waits, but a window that was shown, exposed or
+    // resized gets the last frame again: a compositor maps a window only once it has drawn,
+    // and nobody should see stale or cut-off pixels.
+    if (!appActive) {
+      if (!paintPending || presentFrame()) {
+        windows.waitMessage();
+      } else {
+        windows.waitMessageTimeout(resetRetryMilliseconds);
+      }
+      continue;
+    }
+    // A failed reset is tried again after a short wait: neither a busy processor nor a wait
+    // for a message that may never come.
+    if (!runActivePass()) {
+      windows.waitMessageTimeout(resetRetryMilliseconds);
     }
   }
 }
@@ -134,7 +161,9 @@ bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_
     endProgram(instance);
     return false;
   }
-  // Showing activates the window, so frames run from the first pass.
+  // Showing normally activates the window, so frames run from the first pass; where it does
+  // not (a compositor focuses a window only once it is drawn), the paint that updating the
+  // shown window sends has the first frame presented all the same.
   const StartUpPhase phase("show window");
   windows.showWindow(mainWindow, showCommand);
   windows.updateWindow(mainWindow);

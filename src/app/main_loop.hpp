@@ -9,8 +9,8 @@ bool startUp();
 // One frame of input and simulation: poll, command keys, frame count, ball driving, lag history.
 void stepFrame(float elapsedSeconds);
 // One pass of the loop while the window is active, once the queue is drained: measure the frame
-// time, step the frame, check the device and draw. False when the device needed a reset that
-// failed; then nothing was drawn.
+// time, step the frame, fit the back buffer to the client, check the device and draw. False when
+// the device needed a reset that failed; then nothing was drawn.
 bool runActivePass();
 // Runs until the quit message arrives; returns its exit code.
 int runMessageLoop();

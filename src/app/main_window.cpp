@@ -4,6 +4,7 @@ namespace rollwisp {
 
 bool appActive = false;
 bool fullScreen = false;
+bool paintPending = false;
 WindowClass mainWindowClass;
 
 WindowClass describeWindowClass(InstanceHandle instance) {
@@ -20,6 +21,18 @@ WindowClass describeWindowClass(InstanceHandle instance) {
   return record;
 }
 
+Rect monitorArea(WindowHandle window, std::uint32_t flags) {
+  WindowSystem& windows = windowSystem();
+  MonitorInfo info;
+  const MonitorHandle monitor = windows.monitorFromWindow(window, flags);
+  if (monitor != nullptr && windows.monitorInfo(monitor, info) &&
+      info.monitor.right > info.monitor.left && info.monitor.bottom > info.monitor.top) {
+    return info.monitor;
+  }
+  return Rect{0, 0, windows.systemMetric(metricScreenWidth),
+              windows.systemMetric(metricScreenHeight)};
+}
+
 WindowHandle createMainWindow(const WindowClass& windowClass) {
   WindowSystem& windows = windowSystem();
   const WindowHandle window = windows.createWindow(windowExStyle, windowClassName, windowTitle,
@@ -28,12 +41,15 @@ WindowHandle createMainWindow(const WindowClass& windowClass) {
     return nullptr;
   }
 
-  const std::int32_t screenW = windows.systemMetric(metricScreenWidth);
-  const std::int32_t screenH = windows.systemMetric(metricScreenHeight);
-  const std::int32_t halfW = screenW / 2;
-  const std::int32_t halfH = screenH / 2;
-  const std::int32_t left = (screenW - halfW) / 2;
-  const std::int32_t top = (screenH - halfH) / 2;
+  // Half of one monitor, centred on it: a screen that spans several would put the window
+  // across their seam.
+  const Rect monitor = monitorArea(window, monitorDefaultToPrimary);
+  const std::int32_t monitorW = monitor.right - monitor.left;
+  const std::int32_t monitorH = monitor.bottom - monitor.top;
+  const std::int32_t halfW = monitorW / 2;
+  const std::int32_t halfH = monitorH / 2;
+  const std::int32_t left = monitor.left + (monitorW - halfW) / 2;
+  const std::int32_t top = monitor.top + (monitorH - halfH) / 2;
 
   Rect rect{left, top, left + halfW, top + halfH};
   windows.adjustWindowRect(rect, windowStyle, false, windowExStyle);
@@ -58,8 +74,15 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
       const auto packed = static_cast<std::uintptr_t>(lParam);
       clientWidth = static_cast<std::int32_t>(packed & 0xFFFFu);
       clientHeight = static_cast<std::int32_t>((packed >> 16) & 0xFFFFu);
+      // What a resized window shows until it is drawn again is the desktop's guess.
+      paintPending = true;
       break;
     }
+    case messagePaint:
+      // Drawn by the loop, which presents a frame even while the window is inactive; the
+      // default procedure marks the window painted.
+      paintPending = true;
+      break;
     case messageActivate:
       // The whole wParam is compared: a minimised window's activation carries a non-zero high
       // half and leaves the flag as it is.
@@ -96,6 +119,7 @@ void pinToOneProcessor() {
 void resetMainWindowState() {
   appActive = false;
   fullScreen = false;
+  paintPending = false;
   mainWindowClass = WindowClass{};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The one top-level window: its class record, creation at half the screen, the window
-// procedure that tracks client size and activity, and pinning the main thread to one processor.
+// The one top-level window: its class record, creation at half the monitor it starts on, the
+// window procedure that tracks client size, activity and what needs painting, and pinning the
+// main thread to one processor.
 
 #include <cstdint>
 
@@ -25,12 +26,18 @@ inline constexpr std::uint32_t stockArrowCursor = 32512;
 
 extern bool appActive;
 extern bool fullScreen;
+// The window shows something other than the last frame drawn (it was shown, exposed or resized)
+// and no frame has been presented since.
+extern bool paintPending;
 extern WindowClass mainWindowClass;
 
 // The class record of the main window for the given instance.
 WindowClass describeWindowClass(InstanceHandle instance);
-// Creates the hidden window with its client area at half the screen, centred; records the
-// client size. Null when the window cannot be created.
+// The rectangle of the window's monitor (MonitorFromWindow with the flags); the whole screen
+// when the platform cannot tell.
+Rect monitorArea(WindowHandle window, std::uint32_t flags);
+// Creates the hidden window with its client area at half the monitor it starts on (the
+// primary), centred on it; records the client size. Null when the window cannot be created.
 WindowHandle createMainWindow(const WindowClass& windowClass);
 std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam);

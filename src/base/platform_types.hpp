@@ -7,11 +7,14 @@ namespace rollwisp {
 
 struct WindowTag;
 struct InstanceTag;
+struct MonitorTag;
 
 // A window (HWND on Win32); null is the empty handle.
 using WindowHandle = WindowTag*;
 // A program instance (HINSTANCE on Win32).
 using InstanceHandle = InstanceTag*;
+// A display monitor (HMONITOR on Win32); null is no monitor.
+using MonitorHandle = MonitorTag*;
 
 // Platform result code: negative means failure.
 using HResult = std::int32_t;

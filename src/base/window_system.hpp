@@ -21,6 +21,14 @@ struct Rect {
   std::int32_t bottom = 0;
 };
 
+// MONITORINFO: a monitor's rectangle and its work area (less task bars and docks), both in
+// screen coordinates.
+struct MonitorInfo {
+  Rect monitor;
+  Rect work;
+  std::uint32_t flags = 0;
+};
+
 struct WindowMessage {
   WindowHandle window = nullptr;
   std::uint32_t message = 0;
@@ -45,6 +53,7 @@ struct WindowClass {
 inline constexpr std::uint32_t messageDestroy = 0x0002;
 inline constexpr std::uint32_t messageSize = 0x0005;
 inline constexpr std::uint32_t messageActivate = 0x0006;
+inline constexpr std::uint32_t messagePaint = 0x000F;
 inline constexpr std::uint32_t messageClose = 0x0010;
 inline constexpr std::uint32_t messageQuit = 0x0012;
 
@@ -60,6 +69,16 @@ inline constexpr std::int32_t showMinimize = 6;
 // System metrics.
 inline constexpr std::int32_t metricScreenWidth = 0;
 inline constexpr std::int32_t metricScreenHeight = 1;
+
+// MonitorFromWindow: which monitor to answer with when the window is on none.
+inline constexpr std::uint32_t monitorDefaultToPrimary = 0x1;
+inline constexpr std::uint32_t monitorDefaultToNearest = 0x2;
+// MONITORINFO flags.
+inline constexpr std::uint32_t monitorInfoPrimary = 0x1;
+
+// MsgWaitForMultipleObjects results.
+inline constexpr std::uint32_t waitObject0 = 0;
+inline constexpr std::uint32_t waitTimeout = 258;
 
 // Window long indices and styles.
 inline constexpr std::int32_t windowLongExStyle = -20;
@@ -96,6 +115,11 @@ class WindowSystem {
                                     InstanceHandle instance) = 0;
   // GetSystemMetrics.
   virtual std::int32_t systemMetric(std::int32_t index) = 0;
+  // MonitorFromWindow: the monitor that holds most of the window; when it is on none, the
+  // primary or the nearest as the flags say.
+  virtual MonitorHandle monitorFromWindow(WindowHandle window, std::uint32_t flags) = 0;
+  // GetMonitorInfoA: false when the monitor is not known (any more).
+  virtual bool monitorInfo(MonitorHandle monitor, MonitorInfo& info) = 0;
   // AdjustWindowRectEx: grows a client rectangle to the outer window rectangle.
   virtual bool adjustWindowRect(Rect& rect, std::uint32_t style, bool menu,
                                 std::uint32_t exStyle) = 0;
@@ -117,12 +141,11 @@ class WindowSystem {
   virtual bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x,
                             std::int32_t y, std::int32_t width, std::int32_t height,
                             std::uint32_t flags) = 0;
-  // Full screen, every window step of it in one call; the size messages arrive before it
-  // returns. By default the Win32 steps through the calls above: no styles but WS_POPUP, the
-  // new frame made topmost, then topmost at (0, 0) with the screen's size. A backend whose
-  // desktop has a full-screen state of its own asks for that instead.
-  virtual void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
-                               std::int32_t screenHeight);
+  // Full screen over the given monitor rectangle, every window step of it in one call; the size
+  // messages arrive before it returns. By default the Win32 steps through the calls above: no
+  // styles but WS_POPUP, the new frame made topmost, then topmost over the rectangle. A backend
+  // whose desktop has a full-screen state of its own asks for that instead.
+  virtual void enterFullScreen(WindowHandle window, const Rect& monitor);
   // Back to the window, with the styles and outer rectangle it had when full screen was entered;
   // by default the Win32 steps: those styles, not topmost, then that rectangle.
   virtual void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
@@ -134,6 +157,9 @@ class WindowSystem {
   virtual std::intptr_t dispatchMessage(const WindowMessage& message) = 0;
   // WaitMessage: blocks until a message is queued.
   virtual bool waitMessage() = 0;
+  // MsgWaitForMultipleObjects(0, NULL, FALSE, milliseconds, QS_ALLINPUT): waitObject0 as soon
+  // as a message is queued, waitTimeout when none came within the time.
+  virtual std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) = 0;
   // PostMessageA, PostQuitMessage.
   virtual bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                            std::intptr_t lParam) = 0;
@@ -154,12 +180,12 @@ class WindowSystem {
   virtual std::int32_t screenDpiY() = 0;
 };
 
-inline void WindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWidth,
-                                          std::int32_t screenHeight) {
+inline void WindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) {
   setWindowLong(window, windowLongExStyle, 0);
   setWindowLong(window, windowLongStyle, static_cast<std::int32_t>(stylePopup));
   setWindowPos(window, insertTopmost, 0, 0, 0, 0, positionRestyle);
-  setWindowPos(window, insertTopmost, 0, 0, screenWidth, screenHeight, positionShowWindow);
+  setWindowPos(window, insertTopmost, monitor.left, monitor.top, monitor.right - monitor.left,
+               monitor.bottom - monitor.top, positionShowWindow);
 }
 
 inline void WindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style,

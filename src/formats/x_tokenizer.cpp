@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "formats/decimal_float.hpp"
+
 namespace rollwisp {
 
 namespace {
@@ -70,8 +72,8 @@ XToken numberToken(std::string_view run) {
   if (*first == '+') {
     ++first;
   }
-  const auto parsed = std::from_chars(first, last, result.number);
-  if (parsed.ec != std::errc{} || parsed.ptr != last || first == last) {
+  if (first == last ||
+      !parseDecimalFloat({first, static_cast<std::size_t>(last - first)}, result.number)) {
     return token(XTokenKind::error);
   }
   result.kind = XTokenKind::number;

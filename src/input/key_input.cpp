@@ -37,6 +37,10 @@ void KeyInput::setSource(KeyboardSource* source) {
   keyboardSource = source;
 }
 
+KeyCode KeyInput::keyTyping(char character) {
+  return keyboardSource != nullptr ? keyboardSource->keyCodeTyping(character) : KeyCode{0};
+}
+
 void KeyInput::resetForTests() {
   KeyInput& keyboard = instance();
   keyboard.destroy();

@@ -28,6 +28,9 @@ class KeyInput {
   bool isDown(KeyCode key) const;
   // Down now and up in the snapshot before.
   bool wasPressed(KeyCode key) const;
+  // The key that types the character on the user's layout, which need not be where the key
+  // codes put it (a German keyboard's + is right of its P); 0, never down, when none does.
+  static KeyCode keyTyping(char character);
 
   std::unique_ptr<InputSystem> directInput;
   std::unique_ptr<KeyboardDevice> keyboardDevice;

@@ -54,6 +54,9 @@ class KeyboardSource {
   // Creates the input object of the given version for the instance.
   virtual HResult createInput(InstanceHandle instance, std::uint32_t version,
                               std::unique_ptr<InputSystem>& input) = 0;
+  // VkKeyScanA, then MapVirtualKeyA to the scan code: the key code of the key that types the
+  // character on the keyboard layout in use, with or without Shift; 0 when no key types it.
+  virtual std::uint8_t keyCodeTyping(char character) = 0;
 };
 
 }  // namespace rollwisp

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 #include "base/window_state.hpp"
 #include "camera/chase_camera.hpp"
@@ -39,10 +40,18 @@ class TextWriter {
   }
   TextWriter& operator<<(std::int32_t value) { return number(value); }
   TextWriter& operator<<(std::uint32_t value) { return number(value); }
+  // As a stream's fixed notation writes it, which is printf's: not every standard library has
+  // the floating-point to_chars (Emscripten's has not).
   TextWriter& operator<<(float value) {
-    const std::to_chars_result written =
-        std::to_chars(next_, end_, value, std::chars_format::fixed, 2);
-    next_ = written.ec == std::errc{} ? written.ptr : next_;
+    // Room for the widest float in fixed notation: 39 digits, sign, point and two decimals.
+    std::array<char, 48> digits{};
+    const int written =
+        std::snprintf(digits.data(), digits.size(), "%.2f", static_cast<double>(value));
+    // A number that does not fit is left out whole, as a number of the other kinds is.
+    if (written > 0 && static_cast<std::size_t>(written) < digits.size() &&
+        static_cast<std::size_t>(written) <= static_cast<std::size_t>(end_ - next_)) {
+      next_ = std::copy_n(digits.data(), written, next_);
+    }
     return *this;
   }
 

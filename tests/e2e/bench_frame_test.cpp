@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,8 +45,12 @@ Image firstFrameOf(const std::string& executable, const std::vector<std::string>
   fs::create_directories(ROLLWISP_SCREENSHOT_DIR);
   fs::remove(path);
   ProgramRun run(
-      executable, ROLLWISP_SOURCE_DIR, std::nullopt, arguments,
-      {{"LD_PRELOAD", ROLLWISP_FIRST_FRAME_CAPTURE}, {"ROLLWISP_FIRST_FRAME_CAPTURE", path}});
+      executable, ROLLWISP_SOURCE_DIR, std::nullopt,
+      [&path] {
+        setenv("LD_PRELOAD", ROLLWISP_FIRST_FRAME_CAPTURE, 1);
+        setenv("ROLLWISP_FIRST_FRAME_CAPTURE", path.c_str(), 1);
+      },
+      arguments);
   EXPECT_TRUE(waitUntil([&] { return fs::exists(path) || !run.running(); }))
       << name << " presented no frame; standard error: " << run.standardError();
   EXPECT_TRUE(fs::exists(path)) << name << " ended before its first frame: " << run.standardError();

@@ -2,6 +2,7 @@
 // What the end-to-end tests read from screenshots: how much two shots differ, how colourful an
 // area is, how much of it the overlay's yellow text or the lag graph's line covers.
 
+#include <optional>
 #include <string>
 
 #include "x_display.hpp"
@@ -27,6 +28,19 @@ int yellowPixels(const Image& image, const Region& region);
 int graphLinePixels(const Image& image, const Region& region);
 // Pixels that are not black.
 int litPixels(const Image& image, const Region& region);
+// The ball's width and height in pixels, measured with the textures off: the ball's brightest
+// point (its light comes along the view) is inside it, and its silhouette is the dark rim
+// where the brightness jumps back up to the floor's, going outwards in each direction.
+struct Extent {
+  int width = 0;
+  int height = 0;
+};
+std::optional<Extent> ballExtent(const Image& image, const Region& region);
+// The height of the topmost line of the overlay's yellow text: the first run of rows in the
+// region that hold yellow pixels.
+int firstTextLineHeight(const Image& image, const Region& region);
+// The part of an image inside the region.
+Image crop(const Image& image, const Region& region);
 // Writes a binary PPM, for a person to look at what a test saw.
 void savePpm(const Image& image, const std::string& path);
 

@@ -14,38 +14,23 @@
 
 #include "wait_until.hpp"
 
-extern char** environ;
-
 namespace rollwisp::e2e {
 
 ProgramRun::ProgramRun(const std::string& executable, const std::string& workingDirectory,
-                       std::optional<int> processor, const std::vector<std::string>& arguments,
-                       const Variables& environment) {
+                       std::optional<int> processor, const std::function<void()>& inChild,
+                       const std::vector<std::string>& arguments) {
   char errorPath[] = "/tmp/rollwisp-stderr-XXXXXX";
   const int errorFile = mkstemp(errorPath);
   if (errorFile < 0) {
     throw std::runtime_error("cannot create a file for the program's standard error");
   }
   errorPath_ = errorPath;
-  // Built before the fork: the child only calls what is safe there.
+  // Built before the fork, so that the child has only to start the program.
   std::vector<char*> argv{const_cast<char*>(executable.c_str())};
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    variables.emplace_back(*variable);
-  }
-  for (const auto& [name, value] : environment) {
-    std::erase_if(variables, [&](const std::string& v) { return v.starts_with(name + "="); });
-    variables.push_back(name + "=" + value);
-  }
-  std::vector<char*> envp;
-  for (std::string& variable : variables) {
-    envp.push_back(variable.data());
-  }
-  envp.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) {
     throw std::runtime_error("fork failed");
@@ -60,10 +45,13 @@ ProgramRun::ProgramRun(const std::string& executable, const std::string& working
         _exit(125);
       }
     }
+    if (inChild) {
+      inChild();
+    }
     if (chdir(workingDirectory.c_str()) != 0) {
       _exit(126);
     }
-    execve(executable.c_str(), argv.data(), envp.data());
+    execv(executable.c_str(), argv.data());
     _exit(127);
   }
   close(errorFile);

@@ -1,25 +1,25 @@
 #pragma once
 // One run of the real program as a child process: started in a chosen working directory, its
 // standard error kept in a file, its exit code and processor time observable; optionally held
-// to one processor, given arguments and variables added to its environment.
+// to one processor.
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace rollwisp::e2e {
 
 class ProgramRun {
  public:
-  using Variables = std::vector<std::pair<std::string, std::string>>;
-
+  // inChild runs in the new process before the program starts: a desktop's environment and
+  // user, for example. The program gets the arguments given.
   ProgramRun(const std::string& executable, const std::string& workingDirectory,
-             std::optional<int> processor = std::nullopt,
-             const std::vector<std::string>& arguments = {}, const Variables& environment = {});
+             std::optional<int> processor = std::nullopt, const std::function<void()>& inChild = {},
+             const std::vector<std::string>& arguments = {});
   // Kills the program if it still runs, so a failed test leaves nothing behind.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;

@@ -177,7 +177,7 @@ TEST_F(SdlShellTest, DesktopFullScreenCoversTheScreenAndComesBackToTheSameClient
 
   for (int trip = 1; trip <= 3; ++trip) {
     SCOPED_TRACE("round trip " + std::to_string(trip));
-    system.enterFullScreen(window, 1920, 1080);
+    system.enterFullScreen(window, Rect{0, 0, 1920, 1080});
     ASSERT_EQ(received.back().message, messageSize);
     EXPECT_EQ(received.back().lParam, sizeOf(1920, 1080));
     EXPECT_EQ(static_cast<std::uint32_t>(system.getWindowLong(window, windowLongStyle)),

@@ -146,6 +146,11 @@ FakeKeyboard::~FakeKeyboard() {
   }
 }
 
+std::uint8_t FakeKeyboard::keyCodeTyping(char character) {
+  const auto found = typing.find(character);
+  return found != typing.end() ? found->second : std::uint8_t{0};
+}
+
 InstanceHandle FakeKeyboard::moduleHandle() {
   calls.push_back(KeyboardCall::moduleHandle);
   return instance;

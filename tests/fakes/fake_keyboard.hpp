@@ -3,6 +3,7 @@
 // steps, focus changes and failing reads, and read back which calls were made with what.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,7 @@ class FakeKeyboard : public KeyboardSource {
   WindowHandle foregroundWindow() override;
   HResult createInput(InstanceHandle instance, std::uint32_t version,
                       std::unique_ptr<InputSystem>& input) override;
+  std::uint8_t keyCodeTyping(char character) override;
 
   void press(KeyCode key) { keys[key] = 0x80; }
   void release(KeyCode key) { keys[key] = 0x00; }
@@ -49,6 +51,9 @@ class FakeKeyboard : public KeyboardSource {
 
   // --- Script ---
   std::uint8_t keys[256] = {};
+  // The key codes of the keys that type a character; a US layout's plus and minus unless a test
+  // says otherwise.
+  std::map<char, std::uint8_t> typing{{'+', keyEquals}, {'-', keyMinus}};
   bool foreground = true;
   HResult createInputResult = okResult;
   HResult createKeyboardResult = okResult;

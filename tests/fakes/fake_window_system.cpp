@@ -1,5 +1,7 @@
 #include "fakes/fake_window_system.hpp"
 
+#include <algorithm>
+
 namespace rollwisp {
 
 namespace {
@@ -62,6 +64,60 @@ std::int32_t FakeWindowSystem::systemMetric(std::int32_t index) {
   return 0;
 }
 
+std::vector<Rect> FakeWindowSystem::monitorRects() const {
+  return monitors.empty() ? std::vector<Rect>{Rect{0, 0, screenWidth, screenHeight}} : monitors;
+}
+
+MonitorHandle FakeWindowSystem::monitorFromWindow(WindowHandle, std::uint32_t flags) {
+  const std::vector<Rect> rects = monitorRects();
+  // The monitor with the largest share of the window, then by the flags.
+  std::size_t best = rects.size();
+  std::int64_t bestArea = 0;
+  std::int64_t nearest = -1;
+  std::size_t nearestIndex = 0;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const Rect& m = rects[i];
+    const std::int64_t width =
+        std::int64_t{std::min(m.right, outer.right)} - std::max(m.left, outer.left);
+    const std::int64_t height =
+        std::int64_t{std::min(m.bottom, outer.bottom)} - std::max(m.top, outer.top);
+    if (width > 0 && height > 0 && width * height > bestArea) {
+      bestArea = width * height;
+      best = i;
+    }
+    const std::int64_t dx = std::max(
+        {std::int64_t{m.left} - outer.right, std::int64_t{outer.left} - m.right, std::int64_t{0}});
+    const std::int64_t dy = std::max(
+        {std::int64_t{m.top} - outer.bottom, std::int64_t{outer.top} - m.bottom, std::int64_t{0}});
+    if (nearest < 0 || dx * dx + dy * dy < nearest) {
+      nearest = dx * dx + dy * dy;
+      nearestIndex = i;
+    }
+  }
+  if (best == rects.size()) {
+    if (flags == monitorDefaultToPrimary) {
+      best = 0;
+    } else if (flags == monitorDefaultToNearest) {
+      best = nearestIndex;
+    } else {
+      return nullptr;
+    }
+  }
+  return reinterpret_cast<MonitorHandle>(static_cast<std::uintptr_t>(best + 1));
+}
+
+bool FakeWindowSystem::monitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+  const std::vector<Rect> rects = monitorRects();
+  const auto index = reinterpret_cast<std::uintptr_t>(monitor);
+  if (monitorInfoFails || index == 0 || index > rects.size()) {
+    return false;
+  }
+  info.monitor = rects[index - 1];
+  info.work = info.monitor;
+  info.flags = index == 1 ? monitorInfoPrimary : 0;
+  return true;
+}
+
 bool FakeWindowSystem::adjustWindowRect(Rect& rect, std::uint32_t style, bool, std::uint32_t) {
   if ((style & styleCaption) == styleCaption) {
     rect.left -= frame.left;
@@ -119,6 +175,10 @@ bool FakeWindowSystem::showWindow(WindowHandle, std::int32_t command) {
 
 bool FakeWindowSystem::updateWindow(WindowHandle) {
   ++updates;
+  // A window just shown has all of itself to paint, and UpdateWindow sends the paint at once.
+  if (visible && !minimized) {
+    send(messagePaint, 0, 0);
+  }
   return true;
 }
 
@@ -158,22 +218,21 @@ bool FakeWindowSystem::setWindowPos(WindowHandle, WindowHandle insertAfter, std:
   return true;
 }
 
-void FakeWindowSystem::enterFullScreen(WindowHandle target, std::int32_t screenWidth,
-                                       std::int32_t screenHeight) {
-  fullScreenCalls.push_back(FullScreenCall{true, screenWidth, screenHeight, 0, 0, Rect{}});
+void FakeWindowSystem::enterFullScreen(WindowHandle target, const Rect& monitor) {
+  fullScreenCalls.push_back(FullScreenCall{true, monitor, 0, 0, Rect{}});
   if (!desktopFullScreen) {
-    WindowSystem::enterFullScreen(target, screenWidth, screenHeight);
+    WindowSystem::enterFullScreen(target, monitor);
     return;
   }
   desktopWindowed_ = outer;
   inDesktopFullScreen = true;
-  outer = Rect{0, 0, screenWidth, screenHeight};
+  outer = monitor;
   updateClient();
 }
 
 void FakeWindowSystem::leaveFullScreen(WindowHandle target, std::int32_t style,
                                        std::int32_t exStyle, const Rect& restored) {
-  fullScreenCalls.push_back(FullScreenCall{false, 0, 0, style, exStyle, restored});
+  fullScreenCalls.push_back(FullScreenCall{false, Rect{}, style, exStyle, restored});
   if (!desktopFullScreen) {
     WindowSystem::leaveFullScreen(target, style, exStyle, restored);
     return;
@@ -209,6 +268,18 @@ bool FakeWindowSystem::waitMessage() {
     postQuitMessage(stuckExitCode);
   }
   return true;
+}
+
+std::uint32_t FakeWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
+  timedWaits.push_back(milliseconds);
+  if (onWait) {
+    onWait();
+  }
+  // Time passes without a message; a loop that only ever waits like this is stuck.
+  if (timedWaits.size() > static_cast<std::size_t>(waitLimit)) {
+    postQuitMessage(stuckExitCode);
+  }
+  return queue.empty() ? waitTimeout : waitObject0;
 }
 
 bool FakeWindowSystem::postMessage(WindowHandle target, std::uint32_t message,

@@ -25,6 +25,8 @@ class FakeWindowSystem : public WindowSystem {
                             std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height, InstanceHandle instance) override;
   std::int32_t systemMetric(std::int32_t index) override;
+  MonitorHandle monitorFromWindow(WindowHandle window, std::uint32_t flags) override;
+  bool monitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
   bool adjustWindowRect(Rect& rect, std::uint32_t style, bool menu, std::uint32_t exStyle) override;
   bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, bool repaint) override;
@@ -36,14 +38,14 @@ class FakeWindowSystem : public WindowSystem {
   std::int32_t setWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) override;
   bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height, std::uint32_t flags) override;
-  void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
-                       std::int32_t screenHeight) override;
+  void enterFullScreen(WindowHandle window, const Rect& monitor) override;
   void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
                        const Rect& outer) override;
   bool peekMessage(WindowMessage& message) override;
   void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
   bool waitMessage() override;
+  std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) override;
   bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                    std::intptr_t lParam) override;
   void postQuitMessage(std::int32_t exitCode) override;
@@ -69,6 +71,10 @@ class FakeWindowSystem : public WindowSystem {
   bool createSucceeds = true;
   std::int32_t screenWidth = 1920;
   std::int32_t screenHeight = 1080;
+  // The monitors, the primary first; none: one monitor over the screen above.
+  std::vector<Rect> monitors;
+  // Monitors that monitorInfo does not know.
+  bool monitorInfoFails = false;
   // Frame of a window with a caption and border: added around the client area.
   Rect frame{3, 26, 3, 3};
   bool affinityCallSucceeds = true;
@@ -81,7 +87,8 @@ class FakeWindowSystem : public WindowSystem {
   bool desktopFullScreen = false;
   // Runs when the class is unregistered, before the call returns.
   std::function<void()> onUnregister;
-  // Runs on every waitMessage; a test queues what the user does while the window is inactive.
+  // Runs on every waitMessage and waitMessageTimeout; a test queues what the user does while the
+  // window is inactive.
   std::function<void()> onWait;
   // A loop that waits this often without anything being queued fails the test instead of hanging.
   int waitLimit = 1000;
@@ -111,7 +118,7 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<Position> positions;
   struct FullScreenCall {
     bool enter = false;
-    std::int32_t width = 0, height = 0;   // entering
+    Rect monitor;                         // entering
     std::int32_t style = 0, exStyle = 0;  // leaving
     Rect outer;                           // leaving
   };
@@ -120,6 +127,8 @@ class FakeWindowSystem : public WindowSystem {
   int updates = 0;
   int translations = 0;
   int waits = 0;
+  // The time each waitMessageTimeout was given.
+  std::vector<std::uint32_t> timedWaits;
   std::vector<WindowMessage> posted;
   std::vector<WindowMessage> delivered;  // every message that reached the procedure
   std::vector<WindowMessage> defaulted;  // every message passed to the default procedure
@@ -151,6 +160,7 @@ class FakeWindowSystem : public WindowSystem {
   // when it changed.
   void updateClient();
   bool hasFrame() const;
+  std::vector<Rect> monitorRects() const;
 
   WindowProcedure procedure_ = nullptr;
   Rect desktopWindowed_;

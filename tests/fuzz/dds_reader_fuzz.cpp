@@ -1,11 +1,14 @@
 // libFuzzer harness of the .dds reader: any bytes either fail or give levels that lie inside the
-// data, each as large as its format and size require.
+// data, each as large as its format and size require; the S3TC decoder takes each compressed
+// level whole and gives every texel of it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "formats/dds_reader.hpp"
+#include "formats/dxt_decoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rollwisp;
@@ -29,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The sanitizer sees a read of the level's last byte past the input.
     volatile std::uint8_t last = data[level.offset + level.size - 1];
     (void)last;
+    if (isCompressed(image->format)) {
+      std::vector<std::uint8_t> rgba;
+      if (!decodeDxt(image->format, level.width, level.height, {data + level.offset, level.size},
+                     rgba) ||
+          rgba.size() != std::size_t{level.width} * level.height * 4) {
+        std::abort();
+      }
+    }
   }
   return 0;
 }

@@ -71,6 +71,39 @@ TEST_F(CommandKeysTest, SpringConstantStepsAndStaysWithinBounds) {
   }
 }
 
+TEST_F(CommandKeysTest, KeysThatTypePlusAndMinusOnTheLayoutChangeTheSpringToo) {
+  struct Layout {
+    const char* name;
+    KeyCode plus;   // the key that types + there
+    KeyCode minus;  // the key that types -
+    KeyCode pressed;
+    float expected;
+  };
+  // DirectInput key codes: 0x1B is right of P, 0x35 right of the full stop, 0x28 right of L.
+  const Layout layouts[] = {
+      {"German, +", 0x1B, 0x35, 0x1B, 16.0f + 0.1f},
+      {"German, -", 0x1B, 0x35, 0x35, 16.0f - 0.1f},
+      {"German, the US places still", 0x1B, 0x35, keyEquals, 16.0f + 0.1f},
+      {"Dvorak, +", 0x1B, 0x28, 0x1B, 16.0f + 0.1f},
+      {"Dvorak, -", 0x1B, 0x28, 0x28, 16.0f - 0.1f},
+      {"US: the same key counts once", keyEquals, keyMinus, keyEquals, 16.0f + 0.1f},
+      {"no key types either", 0, 0, 0x1B, 16.0f},
+      // A layout that typed - on the key of = would change the constant both ways at once.
+      {"- on the key of =", keyEquals, keyEquals, keyEquals, 16.0f + 0.1f},
+      {"+ on the key of -", keyMinus, keyMinus, keyMinus, 16.0f - 0.1f},
+  };
+  for (const Layout& c : layouts) {
+    SCOPED_TRACE(c.name);
+    keyboard.typing = {{'+', c.plus}, {'-', c.minus}};
+    camera.springConstant = 16.0f;
+    camera.dampingConstant = 8.0f;
+    frame({});
+    frame({c.pressed});
+    EXPECT_EQ(camera.springConstant, c.expected);
+    EXPECT_EQ(camera.dampingConstant, 2.0f * std::sqrt(c.expected));
+  }
+}
+
 TEST_F(CommandKeysTest, HeldKeysActOnceAndAgainAfterRelease) {
   for (int i = 0; i < 5; ++i) {
     frame({keyH, keyT, keyG, keySpace});

@@ -114,8 +114,8 @@ TEST_F(DisplayModeTest, DesktopFullScreenGetsTheSamePresentationAndLens) {
   EXPECT_TRUE(fullScreen);
   ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
   EXPECT_TRUE(windows.fullScreenCalls[0].enter);
-  EXPECT_EQ(windows.fullScreenCalls[0].width, 1920);
-  EXPECT_EQ(windows.fullScreenCalls[0].height, 1080);
+  EXPECT_EQ(corners(windows.fullScreenCalls[0].monitor),
+            (std::array<std::int32_t, 4>{0, 0, 1920, 1080}));
   EXPECT_TRUE(windows.positions.empty());
   ASSERT_EQ(graphics.resetParameters.size(), 1u);
   EXPECT_FALSE(graphics.resetParameters[0].windowed);
@@ -156,6 +156,77 @@ TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
     EXPECT_EQ(presentParams.backBufferWidth, 960u);
     EXPECT_EQ(presentParams.backBufferHeight, 540u);
   }
+}
+
+TEST_F(DisplayModeTest, FullScreenCoversTheMonitorTheWindowIsOn) {
+  for (bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop full screen" : "Win32 steps");
+    windows.desktopFullScreen = desktop;
+    windows.monitors = {Rect{0, 0, 1920, 1080}, Rect{1920, 0, 4480, 1440}};
+    // The window was moved to the second monitor.
+    windows.moveWindow(mainWindow, 2200, 300, 966, 569, true);
+    windows.fullScreenCalls.clear();
+    graphics.resetParameters.clear();
+    switchDisplayMode();
+    ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
+    EXPECT_EQ(corners(windows.fullScreenCalls[0].monitor),
+              (std::array<std::int32_t, 4>{1920, 0, 4480, 1440}));
+    EXPECT_EQ(corners(windows.outer), (std::array<std::int32_t, 4>{1920, 0, 4480, 1440}));
+    ASSERT_EQ(graphics.resetParameters.size(), 1u);
+    EXPECT_EQ(graphics.resetParameters[0].backBufferWidth, 2560u);
+    EXPECT_EQ(graphics.resetParameters[0].backBufferHeight, 1440u);
+    EXPECT_TRUE(sameMatrix(camera.projection, lensFor(2560.0f / 1440.0f)));
+    switchDisplayMode();
+    EXPECT_EQ(corners(windows.outer), (std::array<std::int32_t, 4>{2200, 300, 3166, 869}));
+  }
+}
+
+TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
+  markClientSizeFitted();
+  struct Step {
+    const char* name;
+    std::int32_t width, height;
+    bool reset;  // a new back buffer and lens
+    float aspect;
+  };
+  const Step steps[] = {
+      {"unchanged", 960, 540, false, 960.0f / 540.0f},
+      {"tiled beside another window", 956, 1060, true, 956.0f / 1060.0f},
+      {"the window manager's own full screen", 1920, 1080, true, 1920.0f / 1080.0f},
+      {"minimised: the last lens stays", 0, 0, false, 1920.0f / 1080.0f},
+      {"restored to the same size", 1920, 1080, false, 1920.0f / 1080.0f},
+      {"back in its tile", 956, 1060, true, 956.0f / 1060.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    graphics.resetParameters.clear();
+    windowProc(mainWindow, messageSize, 0, FakeWindowSystem::packSize(step.width, step.height));
+    followClientSize();
+    ASSERT_EQ(graphics.resetParameters.size(), step.reset ? 1u : 0u);
+    if (step.reset) {
+      EXPECT_EQ(graphics.resetParameters[0].backBufferWidth,
+                static_cast<std::uint32_t>(step.width));
+      EXPECT_EQ(graphics.resetParameters[0].backBufferHeight,
+                static_cast<std::uint32_t>(step.height));
+      EXPECT_TRUE(graphics.resetParameters[0].windowed);
+    }
+    EXPECT_TRUE(sameMatrix(camera.projection, lensFor(step.aspect)));
+  }
+}
+
+TEST_F(DisplayModeTest, ClientSizeThatAFailedResetCouldNotTakeIsLeftToTheLoop) {
+  markClientSizeFitted();
+  graphics.script("device.reset", {deviceLost});
+  windowProc(mainWindow, messageSize, 0, FakeWindowSystem::packSize(956, 1060));
+  followClientSize();
+  // The lens fits the new client; the back buffer's size waits in the presentation for the
+  // reset that the main loop tries again, and no second switch of sizes is made.
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(956.0f / 1060.0f)));
+  EXPECT_EQ(presentParams.backBufferWidth, 956u);
+  EXPECT_EQ(presentParams.backBufferHeight, 1060u);
+  graphics.resetParameters.clear();
+  followClientSize();
+  EXPECT_TRUE(graphics.resetParameters.empty());
 }
 
 TEST_F(DisplayModeTest, VerticalSyncChoosesTheIntervalInBothModes) {

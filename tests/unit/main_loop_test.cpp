@@ -148,11 +148,12 @@ TEST_F(MainLoopTest, InactiveWindowWaitsWithoutMeasuringSteppingOrDrawing) {
   startProgram();
   windows.send(messageActivate, activeInactive, 0);
   ASSERT_FALSE(appActive);
+  paintPending = false;
   windows.onWait = [this] {
     if (windows.waits == 3) {
       windows.postMessage(mainWindow, messageClose, 0, 0);
     } else {
-      windows.postMessage(mainWindow, 0x000F, 0, 0);  // a paint: still inactive
+      windows.postMessage(mainWindow, 0x0200, 0, 0);  // the mouse moves: still inactive
     }
   };
   // A loop that stepped an inactive pass would end there instead of waiting.
@@ -164,13 +165,83 @@ TEST_F(MainLoopTest, InactiveWindowWaitsWithoutMeasuringSteppingOrDrawing) {
   EXPECT_TRUE(graphics.calls.empty());
 }
 
+TEST_F(MainLoopTest, InactiveWindowThatIsShownExposedOrResizedGetsTheLastFrameOnce) {
+  struct Case {
+    const char* name;
+    std::uint32_t message;
+    std::intptr_t lParam;
+    int resets;  // a new client size takes a new back buffer
+  };
+  for (const Case& c : {Case{"shown", 0, 0, 0}, Case{"exposed", messagePaint, 0, 0},
+                        Case{"resized", messageSize, FakeWindowSystem::packSize(956, 1060), 1}}) {
+    SCOPED_TRACE(c.name);
+    resetModuleState();
+    FakeWindowSystem desktop;
+    FakeGraphics fakeGraphics;
+    setWindowSystem(&desktop);
+    setGraphicsPlatform(&fakeGraphics);
+    KeyInput::setSource(&keyboard);
+    setFrameClock(clock);
+    mainWindowClass = describeWindowClass(nullptr);
+    desktop.registerClass(mainWindowClass);
+    mainWindow = createMainWindow(mainWindowClass);
+    ASSERT_TRUE(startUp());
+    // Shown, but the desktop gives the focus only later (a compositor once the window is drawn).
+    desktop.showWindow(mainWindow, showNormal);
+    desktop.send(messageActivate, activeInactive, 0);
+    desktop.updateWindow(mainWindow);
+    ASSERT_FALSE(appActive);
+    if (c.message != 0) {
+      // The first frame is out; then the window is exposed or resized.
+      ASSERT_TRUE(paintPending);
+      paintPending = false;
+      desktop.postMessage(mainWindow, c.message, 0, c.lParam);
+    }
+    fakeGraphics.calls.clear();
+    const int readsBefore = keyboard.reads;
+    const Matrix4 view = camera.view;
+    // A message that needs no paint, then the close: the frame is drawn once, not per pass.
+    desktop.onWait = [&desktop] {
+      desktop.postMessage(mainWindow, desktop.waits == 1 ? 0x0200 : messageClose, 0, 0);
+    };
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(fakeGraphics.callsStartingWith("device.present").size(), 1u);
+    EXPECT_EQ(fakeGraphics.callsStartingWith("device.reset").size(),
+              static_cast<std::size_t>(c.resets));
+    EXPECT_EQ(clock.counterReads, 0);
+    EXPECT_EQ(keyboard.reads, readsBefore);
+    EXPECT_TRUE(sameMatrix(camera.view, view));
+    EXPECT_FALSE(paintPending);
+    resetModuleState();
+  }
+}
+
+TEST_F(MainLoopTest, ResetThatKeepsFailingIsTriedAgainWithoutAnyMessage) {
+  startProgram();
+  // The device awaits a reset for five passes and can be reset on the sixth; no message comes.
+  graphics.script("device.testCooperativeLevel", {deviceNotReset, deviceNotReset, deviceNotReset,
+                                                  deviceNotReset, deviceNotReset, deviceNotReset});
+  graphics.script("device.reset", {deviceLost, deviceLost, deviceLost, deviceLost, deviceLost});
+  graphics.onCall = [this](const std::string& call) {
+    if (call == "device.present") {
+      windows.postMessage(mainWindow, messageClose, 0, 0);
+    }
+  };
+  EXPECT_EQ(runMessageLoop(), 0);
+  EXPECT_EQ(graphics.callsStartingWith("device.reset").size(), 6u);
+  EXPECT_EQ(graphics.callsStartingWith("device.present").size(), 1u);
+  // Each failure waited at most 100 ms for a message, never for ever.
+  EXPECT_EQ(windows.timedWaits, std::vector<std::uint32_t>(5, 100));
+  EXPECT_EQ(windows.waits, 0);
+}
+
 struct DeviceCheck {
   const char* name;
   HResult level;
   HResult resetResult;
   bool resetTried;
   bool drawn;
-  int waits;  // for a message before the next pass
+  std::vector<std::uint32_t> timedWaits;  // before the next pass, in milliseconds
 };
 
 class DeviceCheckTest : public MainLoopTest, public testing::WithParamInterface<DeviceCheck> {};
@@ -188,17 +259,19 @@ TEST_P(DeviceCheckTest, DecidesWhetherTheSteppedPassDraws) {
   EXPECT_EQ(graphics.indexOf("device.reset") >= 0, c.resetTried);
   EXPECT_EQ(graphics.indexOf("device.beginScene") >= 0, c.drawn);
   EXPECT_EQ(graphics.indexOf("device.present") >= 0, c.drawn);
-  EXPECT_EQ(windows.waits, c.waits);
+  EXPECT_EQ(windows.waits, 0);
+  EXPECT_EQ(windows.timedWaits, c.timedWaits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, DeviceCheckTest,
-    testing::Values(DeviceCheck{"Usable", okResult, okResult, false, true, 0},
-                    DeviceCheck{"LostIsDrawnAllTheSame", deviceLost, okResult, false, true, 0},
-                    DeviceCheck{"NotResetThenReset", deviceNotReset, okResult, true, true, 0},
-                    // A failed reset waits as an inactive window does instead of spinning.
-                    DeviceCheck{"NotResetAndResetFails", deviceNotReset, deviceLost, true, false,
-                                1}),
+    testing::Values(DeviceCheck{"Usable", okResult, okResult, false, true, {}},
+                    DeviceCheck{"LostIsDrawnAllTheSame", deviceLost, okResult, false, true, {}},
+                    DeviceCheck{"NotResetThenReset", deviceNotReset, okResult, true, true, {}},
+                    // A failed reset waits a little for a message instead of spinning, and
+                    // tries again even if none comes.
+                    DeviceCheck{
+                        "NotResetAndResetFails", deviceNotReset, deviceLost, true, false, {100}}),
     [](const testing::TestParamInfo<DeviceCheck>& info) { return info.param.name; });
 
 TEST_F(MainLoopTest, FrameStepPollsThenCommandsCountsAndDrives) {
@@ -286,8 +359,9 @@ TEST_F(MainLoopTest, ScriptedSessionRunsToEscapeAndReleasesEverything) {
 
   EXPECT_EQ(windows.showCommands.front(), showNormal);
   EXPECT_EQ(windows.updates, 1);
-  // Once after the failed reset, once while inactive.
-  EXPECT_EQ(windows.waits, 2);
+  // Once while inactive, and at most 100 ms after the failed reset.
+  EXPECT_EQ(windows.waits, 1);
+  EXPECT_EQ(windows.timedWaits, std::vector<std::uint32_t>{100});
   // Escape seen on pass 10; its close was dispatched on the pass after, which drew nothing.
   EXPECT_EQ(passes, 10);
   EXPECT_EQ(drawnPasses, (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10}));

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/main_window.hpp"
 #include "program_fixture.hpp"
 
@@ -60,6 +64,67 @@ TEST_F(ProgramTest, WindowIsCentredAtHalfTheScreen) {
     EXPECT_FALSE(fake.visible);
     resetModuleState();
   }
+}
+
+TEST_F(ProgramTest, WindowOpensAtHalfOfThePrimaryMonitorCentredOnIt) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> monitors;  // the primary first
+    bool infoFails;
+    Rect client;
+  };
+  const Case cases[] = {
+      {"two side by side",
+       {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}},
+       false,
+       {480, 270, 1440, 810}},
+      {"the primary on the right",
+       {{1920, 0, 3840, 1080}, {0, 0, 1920, 1080}},
+       false,
+       {2400, 270, 3360, 810}},
+      {"a high-density primary above",
+       {{0, -2160, 3840, 0}, {0, 0, 1920, 1080}},
+       false,
+       {960, -1620, 2880, -540}},
+      // Without monitor information the whole screen stands in, as before monitors were asked.
+      {"no monitor information", {{0, 0, 1920, 1080}}, true, {480, 270, 1440, 810}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetModuleState();
+    FakeWindowSystem fake;
+    fake.monitors = c.monitors;
+    fake.monitorInfoFails = c.infoFails;
+    setWindowSystem(&fake);
+    const WindowClass record = describeWindowClass(nullptr);
+    fake.registerClass(record);
+    ASSERT_EQ(createMainWindow(record), fake.window);
+    EXPECT_EQ(fake.outer.left + fake.frame.left, c.client.left);
+    EXPECT_EQ(fake.outer.top + fake.frame.top, c.client.top);
+    EXPECT_EQ(clientWidth, c.client.right - c.client.left);
+    EXPECT_EQ(clientHeight, c.client.bottom - c.client.top);
+    resetModuleState();
+  }
+}
+
+TEST_F(ProgramTest, ShowingExposingAndResizingLeaveAPaintPending) {
+  createWindow();
+  paintPending = false;
+  windows.showWindow(mainWindow, showNormal);
+  windows.updateWindow(mainWindow);
+  EXPECT_TRUE(paintPending) << "the paint of the shown window";
+  for (const auto& [message, lParam] :
+       {std::pair{messagePaint, std::intptr_t{0}},
+        std::pair{messageSize, FakeWindowSystem::packSize(956, 1060)}}) {
+    paintPending = false;
+    windowProc(mainWindow, message, 0, lParam);
+    EXPECT_TRUE(paintPending) << message;
+  }
+  // The default procedure validates the paint, as DefWindowProcA does.
+  EXPECT_EQ(windows.defaulted.back().message, messageSize);
+  EXPECT_EQ(std::count_if(windows.defaulted.begin(), windows.defaulted.end(),
+                          [](const WindowMessage& m) { return m.message == messagePaint; }),
+            2);
 }
 
 TEST_F(ProgramTest, FailedCreationTouchesNothingElse) {

@@ -164,8 +164,18 @@ TEST_F(BackendTest, FullScreenIsATopmostPopupOverTheScreenAndComesBack) {
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
 
+  // One monitor here: the window's is the whole screen, and it is the primary.
+  MonitorInfo monitor;
+  ASSERT_TRUE(
+      windows.monitorInfo(windows.monitorFromWindow(window, monitorDefaultToNearest), monitor));
+  EXPECT_EQ(monitor.monitor.left, 0);
+  EXPECT_EQ(monitor.monitor.top, 0);
+  EXPECT_EQ(monitor.monitor.right, screenWidth);
+  EXPECT_EQ(monitor.monitor.bottom, screenHeight);
+  EXPECT_EQ(monitor.flags & monitorInfoPrimary, monitorInfoPrimary);
+
   seenMessages.clear();
-  windows.enterFullScreen(window, screenWidth, screenHeight);
+  windows.enterFullScreen(window, monitor.monitor);
   const auto newStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   EXPECT_EQ(newStyle & WS_POPUP, static_cast<DWORD>(WS_POPUP));
   EXPECT_EQ(newStyle & WS_CAPTION, 0u);
@@ -215,6 +225,14 @@ TEST_F(BackendTest, ProcessServicesReportThePlatformsValues) {
   EXPECT_GE(version & 0xFF, 5u);
   EXPECT_GT(windows.screenDpiY(), 0);
   EXPECT_EQ(windows.systemMetric(metricScreenWidth), GetSystemMetrics(SM_CXSCREEN));
+
+  // Nothing queued: the timed wait comes back after its time, with nothing to say.
+  MSG pending{};
+  while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+  }
+  EXPECT_EQ(windows.waitMessageTimeout(50), waitTimeout);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+  EXPECT_EQ(windows.waitMessageTimeout(5000), waitObject0);
 
   Win32Clock clock;
   EXPECT_GT(clock.frequency(), 0);
@@ -437,6 +455,10 @@ TEST_F(BackendTest, KeyboardReadsTheKeysDownByTheirKeyCodes) {
 
   EXPECT_FALSE(failed(keyboard->unacquire()));
   EXPECT_TRUE(failed(keyboard->getDeviceState(256, state)));
+
+  // The US layout types + with Shift on the key right of 0, and - on the key before it.
+  EXPECT_EQ(source.keyCodeTyping('+'), 0x0D);
+  EXPECT_EQ(source.keyCodeTyping('-'), 0x0C);
 }
 
 }  // namespace

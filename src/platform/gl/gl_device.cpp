@@ -23,32 +23,6 @@ namespace {
 
 constexpr std::uint32_t clearStencil = 0x4;
 
-bool hasExtension(const char* name) {
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    const auto* extension =
-        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    if (extension != nullptr && std::strcmp(extension, name) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Mesa's software rasterizers offer anisotropic filtering, but llvmpipe can spend seconds on a
-// single frame of the floor seen at a grazing angle with it (measured: frames stalled in about
-// one start in ten, none with it off), so on them the device reports none.
-bool anisotropicFilteringUsable() {
-  if (!hasExtension("GL_ARB_texture_filter_anisotropic") &&
-      !hasExtension("GL_EXT_texture_filter_anisotropic")) {
-    return false;
-  }
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return renderer == nullptr || (std::strstr(renderer, "llvmpipe") == nullptr &&
-                                 std::strstr(renderer, "softpipe") == nullptr);
-}
-
 bool samePresentation(const PresentParameters& a, const PresentParameters& b) {
   return a.backBufferWidth == b.backBufferWidth && a.backBufferHeight == b.backBufferHeight &&
          a.backBufferFormat == b.backBufferFormat && a.backBufferCount == b.backBufferCount &&
@@ -104,32 +78,33 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
 }  // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
-                                           const PresentParameters& parameters) {
+                                           const PresentParameters& parameters, GlDisplay& display,
+                                           const GlSwitches& switches) {
   if (!window->makeCurrent()) {
     return nullptr;
   }
   window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
   const StartUpPhase phase("back buffer");
-  std::unique_ptr<GlDevice> device(new GlDevice(std::move(window), parameters));
+  std::unique_ptr<GlDevice> device(
+      new GlDevice(std::move(window), parameters, display, detectGlFeatures(switches)));
   if (!device->buildTargets(parameters)) {
     return nullptr;
   }
   return device;
 }
 
-GlDevice::GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters)
+GlDevice::GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters,
+                   GlDisplay& display, const GlFeatures& features)
     : window_(std::move(window)),
+      display_(display),
+      features_(features),
       built_(parameters),
       requested_(parameters),
       frame_(*window_, targets_) {
   // The projection maps depth to 0..1 with y up, as in Direct3D; GL 4.5 or the extension lets the
   // clip volume match. Without it depth still orders correctly, only with less precision.
-  if (hasExtension("GL_ARB_clip_control")) {
+  if (features_.clipControl) {
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-  }
-  if (anisotropicFilteringUsable()) {
-    anisotropic_ = true;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
   }
   glGenVertexArrays(1, &streamArray_);
   glGenBuffers(1, &userVertices_);
@@ -168,11 +143,9 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
 
 HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {
   caps = {};
-  if (anisotropic_) {
+  caps.maxAnisotropy = static_cast<std::uint32_t>(features_.maxAnisotropy);
+  if (features_.maxAnisotropy > 1.0f) {
     caps.rasterCaps |= rasterCapsAnisotropy;
-    caps.maxAnisotropy = static_cast<std::uint32_t>(maxAnisotropy_);
-  } else {
-    caps.maxAnisotropy = 1;
   }
   return okResult;
 }
@@ -231,7 +204,11 @@ HResult GlDevice::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_
     mask |= GL_DEPTH_BUFFER_BIT;
     // A pass may have left depth writes off, which would also stop the clear.
     glDepthMask(GL_TRUE);
-    glClearDepth(z);
+    if (features_.es) {
+      glClearDepthf(z);
+    } else {
+      glClearDepth(z);
+    }
   }
   if (flags & clearStencil) {
     stencilUndefined_ = false;
@@ -392,8 +369,8 @@ HResult GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::
   if (format != Format::x8r8g8b8 && format != Format::a8r8g8b8) {
     return invalidCall;
   }
-  std::unique_ptr<GlTexture> created = createBlankTexture(
-      width, height, mipLevels, format == Format::a8r8g8b8, anisotropic_ ? maxAnisotropy_ : 1.0f);
+  std::unique_ptr<GlTexture> created =
+      createBlankTexture(width, height, mipLevels, format == Format::a8r8g8b8, features_);
   if (!created) {
     return invalidCall;
   }
@@ -407,8 +384,7 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
   if (!bytes) {
     return failResult;
   }
-  std::unique_ptr<GlTexture> created =
-      createDdsTexture(*bytes, anisotropic_ ? maxAnisotropy_ : 1.0f);
+  std::unique_ptr<GlTexture> created = createDdsTexture(*bytes, features_);
   if (!created) {
     return failResult;
   }
@@ -445,7 +421,7 @@ HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
     errors = std::make_unique<GlMessageBuffer>(parsed.error);
     return failResult;
   }
-  EffectBuildResult built = buildEffect(*parsed.effect, path);
+  EffectBuildResult built = buildEffect(*parsed.effect, path, features_.language);
   if (!built.effect) {
     errors = std::make_unique<GlMessageBuffer>(built.errors);
     return failResult;
@@ -459,7 +435,14 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
                              std::uint32_t, std::uint32_t, const char* faceName,
                              std::unique_ptr<Font>& font) {
   const StartUpPhase phase("font", faceName);
-  std::unique_ptr<GlFont> created = createGlFont(frame_, height, weight, italic, faceName);
+  if (faceName == nullptr) {
+    return failResult;
+  }
+  std::optional<FontAtlas> atlas = display_.fontAtlas(faceName, height, weight, italic);
+  if (!atlas) {
+    return failResult;
+  }
+  std::unique_ptr<GlFont> created = createGlFont(frame_, std::move(*atlas), features_.language);
   if (!created) {
     return failResult;
   }

@@ -9,6 +9,8 @@
 
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
+#include "gl_display.hpp"
+#include "gl_features.hpp"
 #include "gl_frame_target.hpp"
 #include "gl_render_targets.hpp"
 #include "gl_window.hpp"
@@ -21,9 +23,10 @@ class GlVertexBuffer;
 class GlDevice final : public GraphicsDevice {
  public:
   // Takes the window's context and makes it current; fails (null) when it cannot be made current
-  // or the back buffer cannot be built.
+  // or the back buffer cannot be built. Fonts come from the display, which outlives the device.
   static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
-                                          const PresentParameters& parameters);
+                                          const PresentParameters& parameters, GlDisplay& display,
+                                          const GlSwitches& switches);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
@@ -64,19 +67,21 @@ class GlDevice final : public GraphicsDevice {
 
   const GlFrameTarget& frameTarget() const { return frame_; }
   const GlRenderTargets& renderTargets() const { return targets_; }
+  const GlFeatures& features() const { return features_; }
 
  private:
-  GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters);
+  GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters,
+           GlDisplay& display, const GlFeatures& features);
   bool minimised() const;
   bool buildTargets(const PresentParameters& parameters);
 
   std::unique_ptr<GlWindow> window_;
+  GlDisplay& display_;
+  GlFeatures features_;
   PresentParameters built_;
   PresentParameters requested_;
   GlRenderTargets targets_;
   GlFrameTarget frame_;
-  float maxAnisotropy_ = 1.0f;
-  bool anisotropic_ = false;
   bool inScene_ = false;
   // The depth-stencil buffer was discarded at the last present and no stencil value set since.
   bool stencilUndefined_ = false;

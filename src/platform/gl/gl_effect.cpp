@@ -16,7 +16,6 @@ std::string stageSource(const ShaderBlock& shared, const ShaderBlock& stage,
                         const std::string& define) {
   // #line makes the compiler count lines of the effect file.
   std::ostringstream source;
-  source << "#version 330 core\n";
   if (!define.empty()) {
     source << "#define " << define << "\n";
   }
@@ -356,7 +355,8 @@ HResult GlEffect::onResetDevice() {
   return okResult;
 }
 
-EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName) {
+EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName,
+                              ShadingLanguage language) {
   EffectBuildResult result;
   std::vector<GlEffect::Technique> techniques;
   // Labels a pass's messages.
@@ -380,7 +380,7 @@ EffectBuildResult buildEffect(const EffectSource& source, const std::string& fil
                                                    ? std::vector<std::string>{""}
                                                    : std::vector<std::string>{"", pass.switchName};
       for (const std::string& define : defines) {
-        ProgramResult program = buildProgram(stageSource(source.shared, vertex, define),
+        ProgramResult program = buildProgram(language, stageSource(source.shared, vertex, define),
                                              stageSource(source.shared, fragment, define));
         if (program.program == 0) {
           return failure(technique, pass, labelLog(program.log, fileName));

@@ -12,6 +12,7 @@
 #include "formats/effect_parser.hpp"
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
+#include "gl_features.hpp"
 
 namespace rollwisp::gl {
 
@@ -94,7 +95,9 @@ struct EffectBuildResult {
 };
 
 // Builds every pass of the parsed effect; fileName labels the messages, whose line numbers are
-// those of the effect file. A switch parameter must be a uniform of the pass.
-EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName);
+// those of the effect file. A switch parameter must be a uniform of the pass. The effect's code
+// is GLSL that compiles as both languages.
+EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName,
+                              ShadingLanguage language);
 
 }  // namespace rollwisp::gl

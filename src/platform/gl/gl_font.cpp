@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int32_t tabStopChars = 8;
 
-const char* const textVertexSource = R"(#version 330 core
+const char* const textVertexSource = R"(
 layout(location = 0) in vec2 pixel;
 layout(location = 1) in vec2 atlasPixel;
 uniform vec2 viewportSize;
@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-const char* const textFragmentSource = R"(#version 330 core
+const char* const textFragmentSource = R"(
 uniform sampler2D atlas;
 uniform vec4 color;
 in vec2 uv;
@@ -173,20 +173,13 @@ HResult GlFont::onResetDevice() {
   return okResult;
 }
 
-std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, std::int32_t height,
-                                     std::uint32_t weight, bool italic, const char* faceName) {
-  if (faceName == nullptr) {
-    return nullptr;
-  }
-  std::optional<FontAtlas> atlas = buildFontAtlas(faceName, height, weight, italic);
-  if (!atlas) {
-    return nullptr;
-  }
-  const ProgramResult program = buildProgram(textVertexSource, textFragmentSource);
+std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, FontAtlas atlas,
+                                     ShadingLanguage language) {
+  const ProgramResult program = buildProgram(language, textVertexSource, textFragmentSource);
   if (program.program == 0) {
     return nullptr;
   }
-  return std::make_unique<GlFont>(frame, std::move(*atlas), program.program);
+  return std::make_unique<GlFont>(frame, std::move(atlas), program.program);
 }
 
 }  // namespace rollwisp::gl

@@ -6,9 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "font_atlas.hpp"
+#include "formats/font_atlas.hpp"
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
+#include "gl_features.hpp"
 #include "gl_frame_target.hpp"
 
 namespace rollwisp::gl {
@@ -45,8 +46,8 @@ class GlFont final : public Font {
   GLint atlasLocation_ = -1;
 };
 
-// Null when no face matches or the text program cannot be built.
-std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, std::int32_t height,
-                                     std::uint32_t weight, bool italic, const char* faceName);
+// Null when the text program cannot be built.
+std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, FontAtlas atlas,
+                                     ShadingLanguage language);
 
 }  // namespace rollwisp::gl

@@ -11,13 +11,17 @@ namespace rollwisp::gl {
 
 namespace {
 
+// The counts come largest first, no more of them than the largest; WebGL 2 answers GL_SAMPLES
+// only, not how many counts there are.
 std::vector<std::int32_t> samplesFor(GLenum format) {
-  GLint count = 0;
-  glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
-  std::vector<std::int32_t> samples(static_cast<std::size_t>(std::max(count, 0)));
-  if (count > 0) {
-    glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, count, samples.data());
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &largest);
+  std::vector<std::int32_t> samples(static_cast<std::size_t>(std::max(largest, 0)), 0);
+  if (!samples.empty()) {
+    glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, static_cast<GLsizei>(samples.size()),
+                          samples.data());
   }
+  std::erase_if(samples, [](std::int32_t count) { return count <= 0; });
   return samples;
 }
 
@@ -103,7 +107,8 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
   if (context == nullptr) {
     return notAvailable;
   }
-  std::unique_ptr<GlDevice> created = GlDevice::create(std::move(context), parameters);
+  std::unique_ptr<GlDevice> created =
+      GlDevice::create(std::move(context), parameters, *display_, switches_);
   if (!created) {
     // The context went with the device that could not be made.
     return notAvailable;

@@ -24,9 +24,12 @@ std::string programLog(GLuint program) {
   return text.data();
 }
 
-GLuint compile(GLenum stage, const std::string& source, std::string& log) {
+GLuint compile(GLenum stage, ShadingLanguage language, const std::string& source,
+               std::string& log) {
   const GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
+  // One string: compilers name the string of a message, which callers expect to be the first.
+  const std::string whole = shaderPreamble(language) + source;
+  const char* text = whole.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint compiled = GL_FALSE;
@@ -41,11 +44,12 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
 
 }  // namespace
 
-ProgramResult buildProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+ProgramResult buildProgram(ShadingLanguage language, const std::string& vertexSource,
+                           const std::string& fragmentSource) {
   const StartUpPhase phase("shader compile");
   ProgramResult result;
-  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, result.log);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, result.log);
+  const GLuint vertex = compile(GL_VERTEX_SHADER, language, vertexSource, result.log);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, language, fragmentSource, result.log);
   if (vertex == 0 || fragment == 0) {
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gl_api.hpp"
+#include "gl_features.hpp"
 
 namespace rollwisp::gl {
 
@@ -13,7 +14,8 @@ struct ProgramResult {
   std::string log;
 };
 
-// Each source is complete, #version line included.
-ProgramResult buildProgram(const std::string& vertexSource, const std::string& fragmentSource);
+// Each source is a whole shader but for its first lines, the preamble of the language.
+ProgramResult buildProgram(ShadingLanguage language, const std::string& vertexSource,
+                           const std::string& fragmentSource);
 
 }  // namespace rollwisp::gl

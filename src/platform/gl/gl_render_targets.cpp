@@ -1,6 +1,7 @@
 #include "gl_render_targets.hpp"
 
 #include "gl_errors.hpp"
+#include "gl_features.hpp"
 
 namespace rollwisp::gl {
 
@@ -24,7 +25,8 @@ GLint attachmentBits(GLenum attachment, GLenum component) {
 }
 
 GLint windowBits(GLenum component) {
-  return attachmentBits(GL_BACK_LEFT, component);
+  // OpenGL ES names the default framebuffer's one colour buffer GL_BACK.
+  return attachmentBits(currentContextIsEs() ? GL_BACK : GL_BACK_LEFT, component);
 }
 
 // The window's framebuffer holds depth and stencil as our own back buffer does.

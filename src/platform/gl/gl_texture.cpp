@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/dds_reader.hpp"
+#include "formats/dxt_decoder.hpp"
 #include "gl_errors.hpp"
 
 namespace rollwisp::gl {
@@ -84,10 +85,46 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& texels, std::ui
   return lower;
 }
 
+// 32-bit texels for OpenGL ES, which takes them in R, G, B, A order only: swizzled from B, G, R
+// and made opaque where the format has an unused byte instead of alpha.
+void esTexels(DdsFormat format, const std::uint8_t* texels, std::size_t count,
+              std::vector<std::uint8_t>& rgba) {
+  const bool swap = format == DdsFormat::bgra8 || format == DdsFormat::bgrx8;
+  const bool opaque = format == DdsFormat::bgrx8 || format == DdsFormat::rgbx8;
+  rgba.resize(count * bytesPerTexel);
+  for (std::size_t i = 0; i < count * bytesPerTexel; i += bytesPerTexel) {
+    rgba[i] = texels[swap ? i + 2 : i];
+    rgba[i + 1] = texels[i + 1];
+    rgba[i + 2] = texels[swap ? i : i + 2];
+    rgba[i + 3] = opaque ? 0xFF : texels[i + 3];
+  }
+}
+
+// One level of 32-bit texels in the given order, as the context takes them.
+void uploadTexels(bool rgbaOnly, GLint level, DdsFormat format, std::uint32_t width,
+                  std::uint32_t height, const std::uint8_t* texels, bool replace,
+                  std::vector<std::uint8_t>& scratch) {
+  UploadFormat upload = uploadFormatOf(format);
+  if (rgbaOnly) {
+    esTexels(format, texels, std::size_t{width} * height, scratch);
+    texels = scratch.data();
+    upload = {GL_RGBA8, GL_RGBA};
+  }
+  const auto w = static_cast<GLsizei>(width);
+  const auto h = static_cast<GLsizei>(height);
+  if (replace) {
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, upload.format, GL_UNSIGNED_BYTE, texels);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(upload.internalFormat), w, h, 0,
+                 upload.format, GL_UNSIGNED_BYTE, texels);
+  }
+}
+
 }  // namespace
 
-GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount)
-    : name_(name), width_(width), height_(height), levelCount_(levelCount) {}
+GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount,
+                     TexelFormat format)
+    : name_(name), width_(width), height_(height), levelCount_(levelCount), format_(format) {}
 
 GlTexture::~GlTexture() {
   glDeleteTextures(1, &name_);
@@ -122,9 +159,11 @@ HResult GlSurface::unlockRect() {
   locked_ = false;
   glBindTexture(GL_TEXTURE_2D, texture_.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture_.width()),
-                  static_cast<GLsizei>(texture_.height()), GL_BGRA, GL_UNSIGNED_BYTE,
-                  texels_.data());
+  const TexelFormat& format = texture_.format();
+  const DdsFormat order = format.alpha ? DdsFormat::bgra8 : DdsFormat::bgrx8;
+  std::vector<std::uint8_t> scratch;
+  uploadTexels(format.rgbaOnly, 0, order, texture_.width(), texture_.height(), texels_.data(), true,
+               scratch);
   // Only the top level is ever written, yet minified sampling reads the lower ones: left
   // undefined (black on Mesa), they would darken whatever the texture covers in the distance.
   // They are made here rather than by the driver, whose first mipmap generation compiles
@@ -135,15 +174,14 @@ HResult GlSurface::unlockRect() {
     texels_ = halve(texels_, width, height);
     width = std::max(1u, width / 2);
     height = std::max(1u, height / 2);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, static_cast<GLsizei>(width),
-                    static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, texels_.data());
+    uploadTexels(format.rgbaOnly, level, order, width, height, texels_.data(), true, scratch);
   }
   return okResult;
 }
 
 std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t height,
                                               std::uint32_t mipLevels, bool alpha,
-                                              float maxAnisotropy) {
+                                              const GlFeatures& features) {
   if (width == 0 || height == 0) {
     return nullptr;
   }
@@ -155,18 +193,22 @@ std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t
   glBindTexture(GL_TEXTURE_2D, name);
   std::uint32_t levelWidth = width;
   std::uint32_t levelHeight = height;
+  // OpenGL ES has no BGRA order and no RGB8 storage for RGBA texels: RGBA8, made opaque on upload.
+  const GLint internalFormat = features.es ? GL_RGBA8 : alpha ? GL_RGBA8 : GL_RGB8;
+  const GLenum order = features.es ? GL_RGBA : GL_BGRA;
   for (GLint level = 0; level < levelCount; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_RGBA8 : GL_RGB8, static_cast<GLsizei>(levelWidth),
-                 static_cast<GLsizei>(levelHeight), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, level, internalFormat, static_cast<GLsizei>(levelWidth),
+                 static_cast<GLsizei>(levelHeight), 0, order, GL_UNSIGNED_BYTE, nullptr);
     levelWidth = std::max(1u, levelWidth / 2);
     levelHeight = std::max(1u, levelHeight / 2);
   }
-  applySampling(levelCount, maxAnisotropy);
-  return std::make_unique<GlTexture>(name, width, height, levelCount);
+  applySampling(levelCount, features.maxAnisotropy);
+  return std::make_unique<GlTexture>(name, width, height, levelCount,
+                                     TexelFormat{alpha, features.es});
 }
 
 std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
-                                            float maxAnisotropy) {
+                                            const GlFeatures& features) {
   const std::optional<DdsImage> image = readDds(file);
   if (!image) {
     return nullptr;
@@ -180,17 +222,26 @@ std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> scratch;
   for (std::size_t level = 0; level < image->levels.size(); ++level) {
     const DdsLevel& data = image->levels[level];
-    const auto width = static_cast<GLsizei>(data.width);
-    const auto height = static_cast<GLsizei>(data.height);
-    if (isCompressed(image->format)) {
-      glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), upload.internalFormat, width,
-                             height, 0, static_cast<GLsizei>(data.size), file.data() + data.offset);
+    const auto glLevel = static_cast<GLint>(level);
+    const std::uint8_t* bytes = file.data() + data.offset;
+    if (isCompressed(image->format) && features.compressedTextures) {
+      glCompressedTexImage2D(GL_TEXTURE_2D, glLevel, upload.internalFormat,
+                             static_cast<GLsizei>(data.width), static_cast<GLsizei>(data.height), 0,
+                             static_cast<GLsizei>(data.size), bytes);
+    } else if (isCompressed(image->format)) {
+      // A context without S3TC gets the texels the blocks stand for.
+      if (!decodeDxt(image->format, data.width, data.height, {bytes, data.size}, scratch)) {
+        glDeleteTextures(1, &name);
+        return nullptr;
+      }
+      glTexImage2D(GL_TEXTURE_2D, glLevel, GL_RGBA8, static_cast<GLsizei>(data.width),
+                   static_cast<GLsizei>(data.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
     } else {
-      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level),
-                   static_cast<GLint>(upload.internalFormat), width, height, 0, upload.format,
-                   GL_UNSIGNED_BYTE, file.data() + data.offset);
+      uploadTexels(features.es, glLevel, image->format, data.width, data.height, bytes, false,
+                   scratch);
     }
   }
   const DdsLevel& top = image->levels.front();
@@ -200,12 +251,14 @@ std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
     levelCount = fullChainLength(top.width, top.height);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
-  applySampling(levelCount, maxAnisotropy);
+  applySampling(levelCount, features.maxAnisotropy);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &name);
     return nullptr;
   }
-  return std::make_unique<GlTexture>(name, top.width, top.height, levelCount);
+  const bool alpha = image->format != DdsFormat::bgrx8 && image->format != DdsFormat::rgbx8;
+  return std::make_unique<GlTexture>(name, top.width, top.height, levelCount,
+                                     TexelFormat{alpha, features.es});
 }
 
 }  // namespace rollwisp::gl

@@ -9,12 +9,21 @@
 
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
+#include "gl_features.hpp"
 
 namespace rollwisp::gl {
 
+// What an upload into a texture must give: alpha, or an opaque fourth byte; and on OpenGL ES,
+// texels in RGBA order only.
+struct TexelFormat {
+  bool alpha = true;
+  bool rgbaOnly = false;
+};
+
 class GlTexture final : public Texture {
  public:
-  GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount);
+  GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount,
+            TexelFormat format);
   ~GlTexture() override;
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;
@@ -25,12 +34,14 @@ class GlTexture final : public Texture {
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
   GLint levelCount() const { return levelCount_; }
+  const TexelFormat& format() const { return format_; }
 
  private:
   GLuint name_;
   std::uint32_t width_;
   std::uint32_t height_;
   GLint levelCount_;
+  TexelFormat format_;
 };
 
 // The top level of a 32-bit texture, locked into a CPU copy that unlock uploads; the lower
@@ -50,10 +61,11 @@ class GlSurface final : public Surface {
 // An empty 32-bit X8R8G8B8 or A8R8G8B8 texture; mipLevels 0 makes the full chain.
 std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t height,
                                               std::uint32_t mipLevels, bool alpha,
-                                              float maxAnisotropy);
+                                              const GlFeatures& features);
 
-// A texture from the bytes of a .dds file; null when the file is not a valid .dds.
+// A texture from the bytes of a .dds file; null when the file is not a valid .dds. S3TC levels
+// are decoded on load where the context cannot take them compressed.
 std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
-                                            float maxAnisotropy);
+                                            const GlFeatures& features);
 
 }  // namespace rollwisp::gl

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "font_atlas.hpp"
 #include "sdl_gl_context.hpp"
 #include "sdl_gl_window.hpp"
 
@@ -59,6 +60,11 @@ std::unique_ptr<gl::GlWindow> SdlGlDisplay::createProbeContext() {
     return nullptr;
   }
   return contextFor(window, true);
+}
+
+std::optional<FontAtlas> SdlGlDisplay::fontAtlas(const std::string& faceName, std::int32_t height,
+                                                 std::uint32_t weight, bool italic) {
+  return buildFontAtlas(faceName, height, weight, italic);
 }
 
 }  // namespace rollwisp::sdl

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop as the OpenGL graphics system sees it through SDL: its display mode and OpenGL 3.3
-// core contexts for SDL's windows. A WindowHandle in this backend is the SDL_Window* itself.
+// The desktop as the OpenGL graphics system sees it through SDL: its display mode, OpenGL 3.3
+// core contexts for SDL's windows and its fonts. A WindowHandle in this backend is the
+// SDL_Window* itself.
 
 #include "gl/gl_display.hpp"
 
@@ -19,6 +20,9 @@ class SdlGlDisplay final : public gl::GlDisplay {
   bool desktopMode(DisplayMode& mode) override;
   std::unique_ptr<gl::GlWindow> createContext(WindowHandle window) override;
   std::unique_ptr<gl::GlWindow> createProbeContext() override;
+  // Rasterised with FreeType from the face that fontconfig picks.
+  std::optional<FontAtlas> fontAtlas(const std::string& faceName, std::int32_t height,
+                                     std::uint32_t weight, bool italic) override;
 
  private:
   bool videoReady_ = false;

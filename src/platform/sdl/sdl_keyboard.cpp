@@ -265,6 +265,21 @@ WindowHandle SdlKeyboardSource::foregroundWindow() {
   return reinterpret_cast<WindowHandle>(SDL_GetKeyboardFocus());
 }
 
+std::uint8_t SdlKeyboardSource::keyCodeTyping(char character) {
+  // SDL knows only what each key types without Shift. Most layouts that need Shift for + put
+  // it on the key of =, as the US one does.
+  SDL_Scancode scancode = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(character));
+  if (scancode == SDL_SCANCODE_UNKNOWN && character == '+') {
+    scancode = SDL_GetScancodeFromKey(SDLK_EQUALS);
+  }
+  for (const auto& [key, code] : keyTable) {
+    if (key == scancode && scancode != SDL_SCANCODE_UNKNOWN) {
+      return code;
+    }
+  }
+  return 0;
+}
+
 HResult SdlKeyboardSource::createInput(InstanceHandle, std::uint32_t,
                                        std::unique_ptr<InputSystem>& input) {
   input = std::make_unique<SdlInputSystem>();

@@ -22,6 +22,7 @@ class SdlKeyboardSource final : public KeyboardSource {
   WindowHandle foregroundWindow() override;
   HResult createInput(InstanceHandle instance, std::uint32_t version,
                       std::unique_ptr<InputSystem>& input) override;
+  std::uint8_t keyCodeTyping(char character) override;
 
  private:
   InstanceHandle instance_;

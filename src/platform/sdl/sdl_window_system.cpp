@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "sdl_gl_window.hpp"
 #include "sdl_keyboard.hpp"
 #include "window_manager.hpp"
+#include "x11_desktop.hpp"
 
 namespace rollwisp::sdl {
 
@@ -39,6 +43,47 @@ bool isShown(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
 }
 
+// Drawable pixels per unit of SDL's window coordinates: 1 on X, the output's scale on Wayland.
+int pixelScale(SDL_Window* window) {
+  int width = 0;
+  int height = 0;
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+  return width > 0 && drawableWidth >= width ? drawableWidth / width : 1;
+}
+
+std::pair<std::int32_t, std::int32_t> drawableSize(SDL_Window* window) {
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  return {width, height};
+}
+
+bool onX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+std::int64_t overlap(const Rect& a, const Rect& b) {
+  const std::int64_t width = std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
+  const std::int64_t height = std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+std::int64_t squaredDistance(const Rect& a, const Rect& b) {
+  const std::int64_t dx =
+      std::max<std::int64_t>({std::int64_t{a.left} - b.right, std::int64_t{b.left} - a.right, 0});
+  const std::int64_t dy =
+      std::max<std::int64_t>({std::int64_t{a.top} - b.bottom, std::int64_t{b.top} - a.bottom, 0});
+  return dx * dx + dy * dy;
+}
+
+MonitorHandle monitorHandle(std::size_t index) {
+  return reinterpret_cast<MonitorHandle>(static_cast<std::uintptr_t>(index + 1));
+}
+
 // SDL learns the frame from the window manager some time after the window is first shown.
 bool frameKnown(SDL_Window* window) {
   int top = 0;
@@ -49,15 +94,16 @@ bool frameKnown(SDL_Window* window) {
          (top != 0 || left != 0 || bottom != 0 || right != 0);
 }
 
-// Shows the window and gives it the keyboard focus, as activating a window does on Windows;
-// SDL_ShowWindow returns once the window is mapped, so the focus request is valid.
+// Shows the window and gives it the keyboard focus, as activating a window does on Windows. The
+// window manager may not have put the window on the screen yet; the request then waits for it
+// to give the focus itself.
 void showAndActivate(SDL_Window* window) {
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
     SDL_RestoreWindow(window);
   }
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
-  SDL_SetWindowInputFocus(window);
+  requestInputFocus(window);
 }
 
 }  // namespace
@@ -92,9 +138,9 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
   const Frame frame = frameFor(style);
   const std::int32_t clientWidth = std::max(0, width - frame.left - frame.right);
   const std::int32_t clientHeight = std::max(0, height - frame.top - frame.bottom);
-  SDL_Window* sdlWindow =
-      createGlWindow(title != nullptr ? title : "", x + frame.left, y + frame.top,
-                     std::max(1, clientWidth), std::max(1, clientHeight), SDL_WINDOW_HIDDEN);
+  SDL_Window* sdlWindow = createGlWindow(
+      title != nullptr ? title : "", x + frame.left, y + frame.top, std::max(1, clientWidth),
+      std::max(1, clientHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdlWindow == nullptr) {
     return nullptr;
   }
@@ -114,18 +160,66 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
 }
 
 std::int32_t SdlWindowSystem::systemMetric(std::int32_t index) {
-  SDL_Rect bounds{};
-  if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+  // The primary monitor's size, as on Windows.
+  const std::vector<MonitorInfo> known = monitors();
+  if (known.empty()) {
     return 0;
   }
+  const Rect& primary = known.front().monitor;
   switch (index) {
     case metricScreenWidth:
-      return bounds.w;
+      return primary.right - primary.left;
     case metricScreenHeight:
-      return bounds.h;
+      return primary.bottom - primary.top;
     default:
       return 0;
   }
+}
+
+MonitorHandle SdlWindowSystem::monitorFromWindow(WindowHandle window, std::uint32_t flags) {
+  const WindowRecord* record = find(window);
+  const std::vector<MonitorInfo> known = monitors();
+  if (record == nullptr || known.empty()) {
+    return nullptr;
+  }
+  if (!onX11()) {
+    // Only the compositor knows where a Wayland window is; SDL hears which output it entered.
+    const int display = SDL_GetWindowDisplayIndex(record->sdlWindow);
+    return display >= 0 && static_cast<std::size_t>(display) < known.size() ? monitorHandle(display)
+                                                                            : monitorHandle(0);
+  }
+  const Rect client{record->clientX, record->clientY, record->clientX + record->clientWidth,
+                    record->clientY + record->clientHeight};
+  std::size_t best = known.size();
+  std::int64_t bestOverlap = 0;
+  std::size_t nearest = 0;
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    if (overlap(known[i].monitor, client) > bestOverlap) {
+      bestOverlap = overlap(known[i].monitor, client);
+      best = i;
+    }
+    if (squaredDistance(known[i].monitor, client) <
+        squaredDistance(known[nearest].monitor, client)) {
+      nearest = i;
+    }
+  }
+  if (best < known.size()) {
+    return monitorHandle(best);
+  }
+  if (flags == monitorDefaultToPrimary) {
+    return monitorHandle(0);
+  }
+  return flags == monitorDefaultToNearest ? monitorHandle(nearest) : nullptr;
+}
+
+bool SdlWindowSystem::monitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+  const std::vector<MonitorInfo> known = monitors();
+  const auto index = reinterpret_cast<std::uintptr_t>(monitor);
+  if (index == 0 || index > known.size()) {
+    return false;
+  }
+  info = known[index - 1];
+  return true;
 }
 
 bool SdlWindowSystem::adjustWindowRect(Rect& rect, std::uint32_t style, bool, std::uint32_t) {
@@ -191,8 +285,15 @@ bool SdlWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
 }
 
 bool SdlWindowSystem::updateWindow(WindowHandle window) {
-  // Nothing is painted outside the frame loop, so there is no paint message to send.
-  return find(window) != nullptr;
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  // A window just shown has all of itself to paint, and UpdateWindow sends that paint at once.
+  if (isShown(record->sdlWindow) && !record->minimised) {
+    send(window, messagePaint, 0, 0);
+  }
+  return true;
 }
 
 std::int32_t SdlWindowSystem::getWindowLong(WindowHandle window, std::int32_t index) {
@@ -256,8 +357,7 @@ bool SdlWindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter
   return true;
 }
 
-void SdlWindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWidth,
-                                      std::int32_t screenHeight) {
+void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) {
   WindowRecord* record = find(window);
   if (record == nullptr) {
     return;
@@ -274,18 +374,19 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, std::int32_t screenWi
       SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     int x = 0;
     int y = 0;
-    int width = 0;
-    int height = 0;
     SDL_GetWindowPosition(record->sdlWindow, &x, &y);
-    SDL_GetWindowSize(record->sdlWindow, &width, &height);
-    record->clientX = x;
-    record->clientY = y;
+    const int scale = pixelScale(record->sdlWindow);
+    record->clientX = x * scale;
+    record->clientY = y * scale;
+    // What the desktop has given so far; its size messages tell the rest.
+    const auto [width, height] = drawableSize(record->sdlWindow);
     sendSize(window, *record, width, height);
     return;
   }
-  // Nobody to ask: a borderless window over the whole screen, above the others.
+  // Nobody to ask: a borderless window over the monitor, above the others.
   SDL_SetWindowBordered(record->sdlWindow, SDL_FALSE);
-  placeClient(window, *record, 0, 0, screenWidth, screenHeight);
+  placeClient(window, *record, monitor.left, monitor.top, monitor.right - monitor.left,
+              monitor.bottom - monitor.top);
   SDL_RaiseWindow(record->sdlWindow);
 }
 
@@ -316,6 +417,7 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   record->placedX = back.left;
   record->placedY = back.top;
   record->placementPending = true;
+  record->restoringSize = true;
   sendSize(window, *record, width, height);
 }
 
@@ -353,6 +455,20 @@ bool SdlWindowSystem::waitMessage() {
   translateEvent(event);
   settlePlacements();
   return true;
+}
+
+std::uint32_t SdlWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
+  if (!queue_.empty() || quitPosted_) {
+    return waitObject0;
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(
+          &event, static_cast<int>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF))) == 0) {
+    return waitTimeout;
+  }
+  translateEvent(event);
+  settlePlacements();
+  return waitObject0;
 }
 
 bool SdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
@@ -428,16 +544,62 @@ std::uint32_t SdlWindowSystem::version() {
 }
 
 std::int32_t SdlWindowSystem::screenDpiY() {
-  float verticalDpi = 0.0f;
-  if (SDL_GetDisplayDPI(0, nullptr, nullptr, &verticalDpi) != 0 || !(verticalDpi > 0.0f)) {
-    return defaultDpi;
+  // The density the desktop states for text: X's Xft.dpi, else the screen's own; a Wayland
+  // output's scale, at which the drawable has that many pixels per unit.
+  SDL_Window* window = anyWindow();
+  if (const std::optional<int> dpi = xftDpi(window)) {
+    return *dpi;
   }
-  return static_cast<std::int32_t>(std::lround(verticalDpi));
+  if (onX11() || window == nullptr) {
+    float verticalDpi = 0.0f;
+    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &verticalDpi) != 0 || !(verticalDpi > 0.0f)) {
+      return defaultDpi;
+    }
+    return static_cast<std::int32_t>(std::lround(verticalDpi));
+  }
+  return defaultDpi * pixelScale(window);
 }
 
 SdlWindowSystem::WindowRecord* SdlWindowSystem::find(WindowHandle window) {
   const auto found = windows_.find(window);
   return found != windows_.end() && !found->second.destroyed ? &found->second : nullptr;
+}
+
+SDL_Window* SdlWindowSystem::anyWindow() {
+  for (const auto& [handle, record] : windows_) {
+    if (!record.destroyed) {
+      return record.sdlWindow;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<MonitorInfo> SdlWindowSystem::monitors() {
+  SDL_Window* window = anyWindow();
+  std::vector<MonitorInfo> known = xMonitors(window);
+  if (!known.empty()) {
+    return known;
+  }
+  // SDL's displays, in its units: on Wayland the window's scale turns them into pixels.
+  const int scale = window != nullptr ? pixelScale(window) : 1;
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+      continue;
+    }
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+      usable = bounds;
+    }
+    MonitorInfo info;
+    info.monitor = Rect{bounds.x * scale, bounds.y * scale, (bounds.x + bounds.w) * scale,
+                        (bounds.y + bounds.h) * scale};
+    info.work = Rect{usable.x * scale, usable.y * scale, (usable.x + usable.w) * scale,
+                     (usable.y + usable.h) * scale};
+    info.flags = display == 0 ? monitorInfoPrimary : 0;
+    known.push_back(info);
+  }
+  return known;
 }
 
 SdlWindowSystem::Frame SdlWindowSystem::frameFor(std::uint32_t style) {
@@ -463,10 +625,11 @@ SdlWindowSystem::Frame SdlWindowSystem::frameFor(std::uint32_t style) {
 
 void SdlWindowSystem::placeClient(WindowHandle window, WindowRecord& record, std::int32_t x,
                                   std::int32_t y, std::int32_t width, std::int32_t height) {
-  width = std::max(0, width);
-  height = std::max(0, height);
-  SDL_SetWindowPosition(record.sdlWindow, x, y);
-  SDL_SetWindowSize(record.sdlWindow, std::max(1, width), std::max(1, height));
+  const int scale = pixelScale(record.sdlWindow);
+  width = std::max(0, width) / scale * scale;
+  height = std::max(0, height) / scale * scale;
+  SDL_SetWindowPosition(record.sdlWindow, x / scale, y / scale);
+  SDL_SetWindowSize(record.sdlWindow, std::max(1, width / scale), std::max(1, height / scale));
   record.clientX = x;
   record.clientY = y;
   requestPosition(record, x, y);
@@ -488,10 +651,27 @@ void SdlWindowSystem::settlePlacements() {
       continue;
     }
     // SDL sets the known frame aside, so this time the client area lands there.
-    SDL_SetWindowPosition(record.sdlWindow, record.placedX, record.placedY);
+    const int scale = pixelScale(record.sdlWindow);
+    restoreSize(record, record.clientWidth, record.clientHeight);
+    SDL_SetWindowPosition(record.sdlWindow, record.placedX / scale, record.placedY / scale);
     record.clientX = record.placedX;
     record.clientY = record.placedY;
     record.placementPending = false;
+  }
+}
+
+void SdlWindowSystem::restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height) {
+  if (!record.restoringSize ||
+      (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+    return;
+  }
+  record.restoringSize = false;
+  const Rect& back = record.windowedClient;
+  if (width != back.right - back.left || height != back.bottom - back.top) {
+    // Asked once: a tiling manager that keeps its own size for the window answers the same.
+    const int scale = pixelScale(record.sdlWindow);
+    SDL_SetWindowSize(record.sdlWindow, (back.right - back.left) / scale,
+                      (back.bottom - back.top) / scale);
   }
 }
 
@@ -562,12 +742,18 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!record->minimised) {
-        queueSize(event.window.data1, event.window.data2);
+        const auto [width, height] = drawableSize(record->sdlWindow);
+        queueSize(width, height);
       }
       break;
-    case SDL_WINDOWEVENT_MOVED:
-      record->clientX = event.window.data1;
-      record->clientY = event.window.data2;
+    case SDL_WINDOWEVENT_MOVED: {
+      const int scale = pixelScale(record->sdlWindow);
+      record->clientX = event.window.data1 * scale;
+      record->clientY = event.window.data2 * scale;
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      queue(messagePaint, 0, 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       queue(messageActivate, activeActive, 0);
@@ -584,9 +770,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (record->minimised) {
         record->minimised = false;
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(record->sdlWindow, &width, &height);
+        const auto [width, height] = drawableSize(record->sdlWindow);
         queueSize(width, height);
       }
       break;

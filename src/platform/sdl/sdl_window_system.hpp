@@ -1,15 +1,18 @@
 #pragma once
 // The window-and-process services on SDL2, emulating the Win32 results that the portable shell
 // relies on. A WindowHandle here is the SDL_Window* itself. SDL's window events become the
-// shell's messages (size, activation, close) in one queue that peekMessage hands out; the calls
-// that move or size a window deliver their size message to the procedure before returning. Its
-// pump is the one that SDL's queue has: key-down events go on to the keyboard from there. Full
-// screen is the desktop's own, which window managers honour; without a window manager the window
-// covers the screen by itself.
+// shell's messages (size, activation, paint, close) in one queue that peekMessage hands out; the
+// calls that move or size a window deliver their size message to the procedure before returning.
+// Its pump is the one that SDL's queue has: key-down events go on to the keyboard from there.
+// Full screen is the desktop's own, which window managers honour; without a window manager the
+// window covers its monitor by itself. Rectangles and sizes are in pixels of the drawable, as a
+// Win32 program that knows the monitors' densities sees them: on a Wayland output of scale 2 a
+// client area of 960 x 540 in SDL's units is 1920 x 1080 here.
 
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/window_system.hpp"
 
@@ -32,6 +35,8 @@ class SdlWindowSystem final : public WindowSystem {
                             std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height, InstanceHandle instance) override;
   std::int32_t systemMetric(std::int32_t index) override;
+  MonitorHandle monitorFromWindow(WindowHandle window, std::uint32_t flags) override;
+  bool monitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
   bool adjustWindowRect(Rect& rect, std::uint32_t style, bool menu, std::uint32_t exStyle) override;
   bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, bool repaint) override;
@@ -43,14 +48,14 @@ class SdlWindowSystem final : public WindowSystem {
   std::int32_t setWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) override;
   bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height, std::uint32_t flags) override;
-  void enterFullScreen(WindowHandle window, std::int32_t screenWidth,
-                       std::int32_t screenHeight) override;
+  void enterFullScreen(WindowHandle window, const Rect& monitor) override;
   void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
                        const Rect& outer) override;
   bool peekMessage(WindowMessage& message) override;
   void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
   bool waitMessage() override;
+  std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) override;
   bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                    std::intptr_t lParam) override;
   void postQuitMessage(std::int32_t exitCode) override;
@@ -89,11 +94,18 @@ class SdlWindowSystem final : public WindowSystem {
     bool placementPending = false;
     // The client rectangle in screen coordinates to come back to from full screen.
     Rect windowedClient;
+    // Back from the window manager's full screen, whose first answer in size is to be checked:
+    // some managers restore a window a few pixels off the size it had.
+    bool restoringSize = false;
     bool minimised = false;
     bool destroyed = false;
   };
 
   WindowRecord* find(WindowHandle window);
+  // Any window that is left, for the questions SDL answers only about a window.
+  SDL_Window* anyWindow();
+  // The desktop's monitors in pixels, the primary first.
+  std::vector<MonitorInfo> monitors();
   // The frame a window of this style gets: none without framing styles, else the window
   // manager's (none on a bare X server).
   Frame frameFor(std::uint32_t style);
@@ -104,6 +116,9 @@ class SdlWindowSystem final : public WindowSystem {
   void requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y);
   // Asks again for the positions given before the window manager's frame was known.
   void settlePlacements();
+  // The first size the window manager gives a window back from its full screen: asks once more
+  // for the size the window had when that is not it.
+  void restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height);
   void sendSize(WindowHandle window, WindowRecord& record, std::int32_t width, std::int32_t height);
   std::intptr_t send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam);

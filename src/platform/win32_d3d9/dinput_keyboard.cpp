@@ -57,6 +57,16 @@ WindowHandle DirectInputKeyboardSource::foregroundWindow() {
   return toWindowHandle(GetForegroundWindow());
 }
 
+std::uint8_t DirectInputKeyboardSource::keyCodeTyping(char character) {
+  const SHORT typed = VkKeyScanA(character);
+  if (typed == -1) {
+    return 0;
+  }
+  // The scan codes of the main keys are their DirectInput key codes.
+  const UINT scanCode = MapVirtualKeyA(static_cast<UINT>(typed & 0xFF), MAPVK_VK_TO_VSC);
+  return scanCode <= 0xFF ? static_cast<std::uint8_t>(scanCode) : std::uint8_t{0};
+}
+
 HResult DirectInputKeyboardSource::createInput(InstanceHandle instance, std::uint32_t version,
                                                std::unique_ptr<InputSystem>& input) {
   void* created = nullptr;

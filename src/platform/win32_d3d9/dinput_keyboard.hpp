@@ -12,6 +12,7 @@ class DirectInputKeyboardSource final : public KeyboardSource {
   WindowHandle foregroundWindow() override;
   HResult createInput(InstanceHandle instance, std::uint32_t version,
                       std::unique_ptr<InputSystem>& input) override;
+  std::uint8_t keyCodeTyping(char character) override;
 };
 
 }  // namespace rollwisp::win32_d3d9

@@ -74,6 +74,22 @@ std::int32_t Win32WindowSystem::systemMetric(std::int32_t index) {
   return GetSystemMetrics(index);
 }
 
+MonitorHandle Win32WindowSystem::monitorFromWindow(WindowHandle window, std::uint32_t flags) {
+  return reinterpret_cast<MonitorHandle>(MonitorFromWindow(toHwnd(window), flags));
+}
+
+bool Win32WindowSystem::monitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+  MONITORINFO record{};
+  record.cbSize = sizeof(record);
+  if (GetMonitorInfoA(reinterpret_cast<HMONITOR>(monitor), &record) == FALSE) {
+    return false;
+  }
+  info.monitor = fromRect(record.rcMonitor);
+  info.work = fromRect(record.rcWork);
+  info.flags = record.dwFlags;
+  return true;
+}
+
 bool Win32WindowSystem::adjustWindowRect(Rect& rect, std::uint32_t style, bool menu,
                                          std::uint32_t exStyle) {
   RECT outer = toRect(rect);
@@ -145,6 +161,10 @@ std::intptr_t Win32WindowSystem::dispatchMessage(const WindowMessage& message) {
 
 bool Win32WindowSystem::waitMessage() {
   return WaitMessage() != FALSE;
+}
+
+std::uint32_t Win32WindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
+  return MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
 }
 
 bool Win32WindowSystem::postMessage(WindowHandle window, std::uint32_t message,

@@ -14,6 +14,8 @@ class Win32WindowSystem final : public WindowSystem {
                             std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height, InstanceHandle instance) override;
   std::int32_t systemMetric(std::int32_t index) override;
+  MonitorHandle monitorFromWindow(WindowHandle window, std::uint32_t flags) override;
+  bool monitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
   bool adjustWindowRect(Rect& rect, std::uint32_t style, bool menu, std::uint32_t exStyle) override;
   bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, bool repaint) override;
@@ -29,6 +31,7 @@ class Win32WindowSystem final : public WindowSystem {
   void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
   bool waitMessage() override;
+  std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) override;
   bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                    std::intptr_t lParam) override;
   void postQuitMessage(std::int32_t exitCode) override;

@@ -11,7 +11,7 @@
 #include "base/start_up_phases.hpp"
 #include "formats/windows_1252.hpp"
 
-namespace rollwisp::gl {
+namespace rollwisp::sdl {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_
   return result;
 }
 
-}  // namespace rollwisp::gl
+}  // namespace rollwisp::sdl

@@ -1,14 +1,12 @@
 #pragma once
-// The glyphs of the printable Windows-1252 characters of a font face, found through fontconfig
-// and rasterised once with FreeType (antialiased) into one 8-bit coverage image.
+// The glyphs of a font face at one size, rasterised into one 8-bit coverage image, with what it
+// takes to lay out text in them.
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-namespace rollwisp::gl {
+namespace rollwisp {
 
 struct GlyphInfo {
   // Placement of the glyph's image in the atlas, in pixels.
@@ -37,9 +35,4 @@ struct FontAtlas {
   const GlyphInfo& glyphOf(char byte) const { return glyphs[static_cast<unsigned char>(byte)]; }
 };
 
-// height < 0: the em size in pixels (-height); height > 0: ascent plus descent in pixels;
-// 0: a default size. weight as in Windows (400 normal, 700 bold). Empty when no face is found.
-std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_t height,
-                                        std::uint32_t weight, bool italic);
-
-}  // namespace rollwisp::gl
+}  // namespace rollwisp

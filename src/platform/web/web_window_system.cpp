@@ -1,0 +1,444 @@
+#include "web_window_system.hpp"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "app/display_mode.hpp"
+#include "app/main_window.hpp"
+
+namespace rollwisp::web {
+
+namespace {
+
+// Windows 7 (6.1), as the desktop backend reports: the font quality the shell picks from it
+// matches what the GL font draws.
+constexpr std::uint32_t reportedVersion = 6u | (1u << 8);
+constexpr std::int32_t messageBoxOk = 1;
+constexpr std::int32_t showHide = 0;
+const char* const pageTarget = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+const char* const documentTarget = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+
+std::intptr_t sizeParameter(std::int32_t width, std::int32_t height) {
+  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(width) & 0xFFFFu) |
+                                    ((static_cast<std::uint32_t>(height) & 0xFFFFu) << 16));
+}
+
+}  // namespace
+
+WebWindowSystem::WebWindowSystem() {
+  emscripten_set_focus_callback(pageTarget, this, true, onFocus);
+  emscripten_set_blur_callback(pageTarget, this, true, onBlur);
+  emscripten_set_fullscreenchange_callback(documentTarget, this, true, onFullScreenChange);
+}
+
+WebWindowSystem::~WebWindowSystem() {
+  emscripten_set_focus_callback(pageTarget, nullptr, true, nullptr);
+  emscripten_set_blur_callback(pageTarget, nullptr, true, nullptr);
+  emscripten_set_fullscreenchange_callback(documentTarget, nullptr, true, nullptr);
+}
+
+std::uint16_t WebWindowSystem::registerClass(const WindowClass& windowClass) {
+  if (windowClass.className == nullptr || windowClass.procedure == nullptr ||
+      classes_.contains(windowClass.className)) {
+    return 0;
+  }
+  classes_.emplace(windowClass.className, windowClass);
+  return static_cast<std::uint16_t>(0xC000u + classes_.size());
+}
+
+bool WebWindowSystem::unregisterClass(const char* className, InstanceHandle) {
+  return className != nullptr && classes_.erase(className) == 1;
+}
+
+WindowHandle WebWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
+                                           const char*, std::uint32_t style, std::int32_t x,
+                                           std::int32_t y, std::int32_t width, std::int32_t height,
+                                           InstanceHandle) {
+  const auto found = className != nullptr ? classes_.find(className) : classes_.end();
+  // The page has one canvas, so one window.
+  if (found == classes_.end() || record_.created) {
+    return nullptr;
+  }
+  record_.created = true;
+  record_.procedure = found->second.procedure;
+  record_.style = style;
+  record_.exStyle = exStyle;
+  // Hidden until shown, as a new window is.
+  showCanvas(false);
+  // Creation reports the first client size to the procedure, as CreateWindowExA does.
+  record_.clientWidth = -1;
+  placeClient(x, y, std::max(0, width), std::max(0, height));
+  return handle();
+}
+
+std::int32_t WebWindowSystem::systemMetric(std::int32_t index) {
+  const PixelSize screen = screenSize();
+  switch (index) {
+    case metricScreenWidth:
+      return screen.width;
+    case metricScreenHeight:
+      return screen.height;
+    default:
+      return 0;
+  }
+}
+
+// The page sees one screen: the monitor of every window.
+MonitorHandle WebWindowSystem::monitorFromWindow(WindowHandle window, std::uint32_t) {
+  return find(window) != nullptr ? reinterpret_cast<MonitorHandle>(std::uintptr_t{1}) : nullptr;
+}
+
+bool WebWindowSystem::monitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+  if (monitor != reinterpret_cast<MonitorHandle>(std::uintptr_t{1})) {
+    return false;
+  }
+  const PixelSize screen = screenSize();
+  info.monitor = Rect{0, 0, screen.width, screen.height};
+  info.work = info.monitor;
+  info.flags = monitorInfoPrimary;
+  return true;
+}
+
+// A canvas has no frame: its outer rectangle is its client area.
+bool WebWindowSystem::adjustWindowRect(Rect&, std::uint32_t, bool, std::uint32_t) {
+  return true;
+}
+
+bool WebWindowSystem::moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, bool) {
+  if (find(window) == nullptr) {
+    return false;
+  }
+  placeClient(x, y, width, height);
+  return true;
+}
+
+bool WebWindowSystem::clientRect(WindowHandle window, Rect& rect) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  rect = Rect{0, 0, record->clientWidth, record->clientHeight};
+  return true;
+}
+
+bool WebWindowSystem::windowRect(WindowHandle window, Rect& rect) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  rect =
+      Rect{record->x, record->y, record->x + record->clientWidth, record->y + record->clientHeight};
+  return true;
+}
+
+bool WebWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
+  if (find(window) == nullptr) {
+    return false;
+  }
+  switch (command) {
+    case showHide:
+      showCanvas(false);
+      break;
+    case showMinimize:
+      // A page cannot be minimised; out of the browser's full screen is the nearest.
+      exitFullScreen();
+      break;
+    default:
+      showCanvas(true);
+      // Showing activates a window that has the keyboard; in the browser that is a page with
+      // the focus. Otherwise the activation comes with the page's focus event.
+      if (pageHasFocus()) {
+        send(messageActivate, activeActive, 0);
+      }
+      break;
+  }
+  return true;
+}
+
+bool WebWindowSystem::updateWindow(WindowHandle window) {
+  // Nothing is painted outside the frame loop, so there is no paint message to send.
+  return find(window) != nullptr;
+}
+
+std::int32_t WebWindowSystem::getWindowLong(WindowHandle window, std::int32_t index) {
+  const WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return 0;
+  }
+  switch (index) {
+    case windowLongStyle:
+      return static_cast<std::int32_t>(record->style);
+    case windowLongExStyle:
+      return static_cast<std::int32_t>(record->exStyle);
+    default:
+      return 0;
+  }
+}
+
+std::int32_t WebWindowSystem::setWindowLong(WindowHandle window, std::int32_t index,
+                                            std::int32_t value) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return 0;
+  }
+  std::uint32_t* field = index == windowLongStyle     ? &record->style
+                         : index == windowLongExStyle ? &record->exStyle
+                                                      : nullptr;
+  if (field == nullptr) {
+    return 0;
+  }
+  const auto previous = static_cast<std::int32_t>(*field);
+  *field = static_cast<std::uint32_t>(value);
+  return previous;
+}
+
+bool WebWindowSystem::setWindowPos(WindowHandle window, WindowHandle, std::int32_t x,
+                                   std::int32_t y, std::int32_t width, std::int32_t height,
+                                   std::uint32_t flags) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return false;
+  }
+  const bool move = (flags & positionNoMove) == 0;
+  const bool size = (flags & positionNoSize) == 0;
+  if (move || size) {
+    placeClient(move ? x : record->x, move ? y : record->y, size ? width : record->clientWidth,
+                size ? height : record->clientHeight);
+  }
+  if ((flags & positionShowWindow) != 0) {
+    showCanvas(true);
+  }
+  return true;
+}
+
+void WebWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) {
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  record->windowedClient = PixelSize{record->clientWidth, record->clientHeight};
+  // What GetWindowLongA reports of a full-screen window.
+  record->style = stylePopup;
+  record->exStyle = 0;
+  pageFullScreen_ = PageFullScreen::asked;
+  requestFullScreen();
+  // The canvas takes the screen's size once the browser shows it full screen; until then the
+  // picture is drawn at that size and shown scaled into the canvas.
+  record->x = 0;
+  record->y = 0;
+  sendSize(monitor.right - monitor.left, monitor.bottom - monitor.top);
+}
+
+void WebWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                                      const Rect&) {
+  // The client size kept on entering: a canvas has no frame to take off the outer rectangle.
+  WindowRecord* record = find(window);
+  if (record == nullptr) {
+    return;
+  }
+  record->style = static_cast<std::uint32_t>(style);
+  record->exStyle = static_cast<std::uint32_t>(exStyle);
+  // Set before the browser's answer, which then reports no exit of its own.
+  pageFullScreen_ = PageFullScreen::off;
+  exitFullScreen();
+  placeClient(0, 0, record->windowedClient.width, record->windowedClient.height);
+}
+
+bool WebWindowSystem::peekMessage(WindowMessage& message) {
+  if (queue_.empty() && !quitPosted_ && !handedOver_) {
+    // Once per pass: the frame drawn in the last one is shown, and the events of the time until
+    // the next animation frame are queued.
+    waitForAnimationFrame();
+    handedOver_ = true;
+    followPage();
+  }
+  if (!queue_.empty()) {
+    message = queue_.front();
+    queue_.pop_front();
+    return true;
+  }
+  handedOver_ = false;
+  if (quitPosted_) {
+    quitPosted_ = false;
+    message = WindowMessage{nullptr, messageQuit, static_cast<std::uintptr_t>(quitCode_), 0};
+    return true;
+  }
+  return false;
+}
+
+void WebWindowSystem::translateMessage(const WindowMessage&) {
+  // The program reads keys as states, not characters, so there is nothing to translate.
+}
+
+std::intptr_t WebWindowSystem::dispatchMessage(const WindowMessage& message) {
+  if (find(message.window) == nullptr) {
+    return 0;
+  }
+  return send(message.message, message.wParam, message.lParam);
+}
+
+bool WebWindowSystem::waitMessage() {
+  while (queue_.empty() && !quitPosted_) {
+    waitForWake();
+    followPage();
+  }
+  return true;
+}
+
+std::uint32_t WebWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
+  if (queue_.empty() && !quitPosted_) {
+    waitForWakeOrTimeout(milliseconds);
+    followPage();
+  }
+  return queue_.empty() && !quitPosted_ ? waitTimeout : waitObject0;
+}
+
+bool WebWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) {
+  if (window != nullptr && find(window) == nullptr) {
+    return false;
+  }
+  queue_.push_back(WindowMessage{window, message, wParam, lParam});
+  return true;
+}
+
+void WebWindowSystem::postQuitMessage(std::int32_t exitCode) {
+  quitPosted_ = true;
+  quitCode_ = exitCode;
+}
+
+std::intptr_t WebWindowSystem::defaultWindowProcedure(WindowHandle window, std::uint32_t message,
+                                                      std::uintptr_t, std::intptr_t) {
+  if (message == messageClose && find(window) != nullptr) {
+    destroyWindow();
+  }
+  return 0;
+}
+
+std::int32_t WebWindowSystem::messageBox(WindowHandle, const char* text, const char* caption,
+                                         std::uint32_t) {
+  showErrorPanel(caption != nullptr ? caption : "Error", text != nullptr ? text : "");
+  return messageBoxOk;
+}
+
+// The browser tells nothing of processors, and a page's one thread needs no pinning.
+bool WebWindowSystem::processAffinityMask(std::uintptr_t&, std::uintptr_t&) {
+  return false;
+}
+
+void WebWindowSystem::setThreadAffinityMask(std::uintptr_t) {}
+
+std::uint32_t WebWindowSystem::version() {
+  return reportedVersion;
+}
+
+std::int32_t WebWindowSystem::screenDpiY() {
+  return screenDpi();
+}
+
+WindowHandle WebWindowSystem::focusedWindow() {
+  return record_.created && !record_.destroyed && pageHasFocus() ? handle() : nullptr;
+}
+
+WebWindowSystem::WindowRecord* WebWindowSystem::find(WindowHandle window) {
+  return window == handle() && record_.created && !record_.destroyed ? &record_ : nullptr;
+}
+
+void WebWindowSystem::placeClient(std::int32_t x, std::int32_t y, std::int32_t width,
+                                  std::int32_t height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  setCanvasSize(PixelSize{width, height});
+  record_.x = x;
+  record_.y = y;
+  sendSize(width, height);
+}
+
+void WebWindowSystem::sendSize(std::int32_t width, std::int32_t height) {
+  if (record_.clientWidth == width && record_.clientHeight == height) {
+    return;
+  }
+  record_.clientWidth = width;
+  record_.clientHeight = height;
+  send(messageSize, 0, sizeParameter(width, height));
+}
+
+std::intptr_t WebWindowSystem::send(std::uint32_t message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
+  if (!record_.created || record_.destroyed) {
+    return 0;
+  }
+  return record_.procedure(handle(), message, wParam, lParam);
+}
+
+void WebWindowSystem::queue(std::uint32_t message, std::uintptr_t wParam) {
+  if (!record_.created || record_.destroyed) {
+    return;
+  }
+  queue_.push_back(WindowMessage{handle(), message, wParam, 0});
+  wakeWaiter();
+}
+
+void WebWindowSystem::destroyWindow() {
+  send(messageDestroy, 0, 0);
+  record_.destroyed = true;
+  queue_.clear();
+  exitFullScreen();
+  showCanvas(false);
+}
+
+void WebWindowSystem::followPage() {
+  if (pageFullScreen_ == PageFullScreen::asked && fullScreenRefused()) {
+    pageFullScreen_ = PageFullScreen::off;
+    pageLeftFullScreen_ = true;
+  }
+  if (pageFullScreen_ == PageFullScreen::on && fullScreenShown_) {
+    fullScreenShown_ = false;
+    // The browser decides how much of the screen the full-screen canvas covers.
+    const PixelSize shown = canvasDisplaySize();
+    if (shown.width > 0 && shown.height > 0) {
+      setCanvasResolution(shown);
+      sendSize(shown.width, shown.height);
+    }
+  }
+  if (pageLeftFullScreen_) {
+    pageLeftFullScreen_ = false;
+    // The switch that Alt+Enter makes, so that the shell's full-screen state, the device and
+    // the lens follow the browser.
+    if (fullScreen) {
+      switchDisplayMode();
+    }
+  }
+}
+
+int WebWindowSystem::onFocus(int, const EmscriptenFocusEvent*, void* self) {
+  static_cast<WebWindowSystem*>(self)->queue(messageActivate, activeActive);
+  return 0;
+}
+
+int WebWindowSystem::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+  auto& windows = *static_cast<WebWindowSystem*>(self);
+  ++windows.focusLosses_;
+  windows.queue(messageActivate, activeInactive);
+  return 0;
+}
+
+int WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event,
+                                        void* self) {
+  auto& windows = *static_cast<WebWindowSystem*>(self);
+  if (event->isFullscreen) {
+    if (windows.pageFullScreen_ == PageFullScreen::asked) {
+      windows.pageFullScreen_ = PageFullScreen::on;
+      windows.fullScreenShown_ = true;
+    }
+  } else if (windows.pageFullScreen_ != PageFullScreen::off) {
+    windows.pageFullScreen_ = PageFullScreen::off;
+    windows.pageLeftFullScreen_ = true;
+  }
+  wakeWaiter();
+  return 0;
+}
+
+}  // namespace rollwisp::web

@@ -1,0 +1,122 @@
+#pragma once
+// The window-and-process services in the browser, emulating the Win32 results that the portable
+// shell relies on. The one window is the page's canvas; a WindowHandle is its record here. The
+// page's focus and blur become activation messages; the calls that size the window deliver their
+// size message to the procedure before returning. Full screen is the browser's own, asked for
+// through the Fullscreen API; when the browser leaves it by itself (Escape, a refused request),
+// the program switches back to the window as Alt+Enter would. The peek that finds the queue
+// empty hands the browser its turn until its next animation frame, so each pass of the message
+// loop is one frame of the page.
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "base/window_system.hpp"
+#include "page.hpp"
+
+struct EmscriptenFocusEvent;
+struct EmscriptenFullscreenChangeEvent;
+
+namespace rollwisp::web {
+
+class WebWindowSystem final : public WindowSystem {
+ public:
+  WebWindowSystem();
+  ~WebWindowSystem() override;
+  WebWindowSystem(const WebWindowSystem&) = delete;
+  WebWindowSystem& operator=(const WebWindowSystem&) = delete;
+
+  std::uint16_t registerClass(const WindowClass& windowClass) override;
+  bool unregisterClass(const char* className, InstanceHandle instance) override;
+  WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
+                            std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                            std::int32_t height, InstanceHandle instance) override;
+  std::int32_t systemMetric(std::int32_t index) override;
+  MonitorHandle monitorFromWindow(WindowHandle window, std::uint32_t flags) override;
+  bool monitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
+  bool adjustWindowRect(Rect& rect, std::uint32_t style, bool menu, std::uint32_t exStyle) override;
+  bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool repaint) override;
+  bool clientRect(WindowHandle window, Rect& rect) override;
+  bool windowRect(WindowHandle window, Rect& rect) override;
+  bool showWindow(WindowHandle window, std::int32_t command) override;
+  bool updateWindow(WindowHandle window) override;
+  std::int32_t getWindowLong(WindowHandle window, std::int32_t index) override;
+  std::int32_t setWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) override;
+  bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
+                    std::int32_t width, std::int32_t height, std::uint32_t flags) override;
+  void enterFullScreen(WindowHandle window, const Rect& monitor) override;
+  void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
+                       const Rect& outer) override;
+  bool peekMessage(WindowMessage& message) override;
+  void translateMessage(const WindowMessage& message) override;
+  std::intptr_t dispatchMessage(const WindowMessage& message) override;
+  bool waitMessage() override;
+  std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) override;
+  bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                   std::intptr_t lParam) override;
+  void postQuitMessage(std::int32_t exitCode) override;
+  std::intptr_t defaultWindowProcedure(WindowHandle window, std::uint32_t message,
+                                       std::uintptr_t wParam, std::intptr_t lParam) override;
+  std::int32_t messageBox(WindowHandle owner, const char* text, const char* caption,
+                          std::uint32_t type) override;
+  bool processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) override;
+  void setThreadAffinityMask(std::uintptr_t mask) override;
+  std::uint32_t version() override;
+  std::int32_t screenDpiY() override;
+
+  // The canvas's window while the page has the focus, else none: the foreground window.
+  WindowHandle focusedWindow();
+  // How often the page has lost the focus so far; a keyboard acquired before the last loss has
+  // missed the keys that went up meanwhile.
+  std::uint64_t focusLosses() const { return focusLosses_; }
+
+ private:
+  enum class PageFullScreen { off, asked, on };
+
+  struct WindowRecord {
+    WindowProcedure procedure = nullptr;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    // The client size to come back to from full screen.
+    PixelSize windowedClient;
+    bool created = false;
+    bool destroyed = false;
+  };
+
+  WindowRecord* find(WindowHandle window);
+  WindowHandle handle() { return reinterpret_cast<WindowHandle>(&record_); }
+  void placeClient(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  void sendSize(std::int32_t width, std::int32_t height);
+  std::intptr_t send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+  void queue(std::uint32_t message, std::uintptr_t wParam);
+  void destroyWindow();
+  // What the browser did while it had its turn: a full screen it left or refused, the canvas's
+  // size on the screen.
+  void followPage();
+
+  static int onFocus(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static int onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
+                                void* self);
+
+  std::map<std::string, WindowClass> classes_;
+  WindowRecord record_;
+  std::deque<WindowMessage> queue_;
+  bool quitPosted_ = false;
+  std::int32_t quitCode_ = 0;
+  // The browser has had its turn in this pass of the message loop.
+  bool handedOver_ = false;
+  PageFullScreen pageFullScreen_ = PageFullScreen::off;
+  bool pageLeftFullScreen_ = false;
+  // The canvas has just gone full screen, and its size there is yet to be measured.
+  bool fullScreenShown_ = false;
+  std::uint64_t focusLosses_ = 0;
+};
+
+}  // namespace rollwisp::web

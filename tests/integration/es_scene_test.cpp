@@ -1,0 +1,179 @@
+// The portable scene drawn by the OpenGL device on an OpenGL ES 3 context, as WebGL 2 gives it
+// in the browser (GLSL ES 3.00, RGBA uploads only), and with its S3TC textures decoded on load,
+// as where WebGL lacks WEBGL_compressed_texture_s3tc: each picture is the desktop's own.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "app/main_window.hpp"
+#include "app/module_state.hpp"
+#include "gfx/device.hpp"
+#include "gl/gl_device.hpp"
+#include "gl/gl_features.hpp"
+#include "gl/gl_graphics_system.hpp"
+#include "gl/gl_read_back.hpp"
+#include "motion/rolling_body.hpp"
+#include "scene/content.hpp"
+#include "scene/scene_render.hpp"
+#include "sdl/font_atlas.hpp"
+#include "sdl/sdl_gl_context.hpp"
+#include "sdl/sdl_gl_display.hpp"
+#include "sdl/sdl_window_system.hpp"
+
+namespace rollwisp::gl {
+namespace {
+
+// The desktop's display with OpenGL ES 3.0 contexts in place of OpenGL 3.3 core ones.
+class EsDisplay final : public GlDisplay {
+ public:
+  bool desktopMode(DisplayMode& mode) override {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+      return false;
+    }
+    mode.width = static_cast<std::uint32_t>(desktop.w);
+    mode.height = static_cast<std::uint32_t>(desktop.h);
+    mode.refreshRate = static_cast<std::uint32_t>(desktop.refresh_rate);
+    return true;
+  }
+  std::unique_ptr<GlWindow> createContext(WindowHandle window) override {
+    return contextFor(reinterpret_cast<SDL_Window*>(window), false);
+  }
+  std::unique_ptr<GlWindow> createProbeContext() override {
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    return window != nullptr ? contextFor(window, true) : nullptr;
+  }
+  std::optional<FontAtlas> fontAtlas(const std::string& faceName, std::int32_t height,
+                                     std::uint32_t weight, bool italic) override {
+    return sdl::buildFontAtlas(faceName, height, weight, italic);
+  }
+
+ private:
+  static std::unique_ptr<GlWindow> contextFor(SDL_Window* window, bool ownsWindow) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+      if (ownsWindow) {
+        SDL_DestroyWindow(window);
+      }
+      return nullptr;
+    }
+    return std::make_unique<sdl::SdlGlContext>(window, context, ownsWindow);
+  }
+};
+
+class SwitchedPlatform final : public GraphicsPlatform {
+ public:
+  SwitchedPlatform(bool es, GlSwitches switches) : es_(es), switches_(switches) {}
+  std::unique_ptr<GraphicsSystem> createGraphicsSystem(std::uint32_t version) override {
+    if (version != sdkVersion) {
+      return nullptr;
+    }
+    if (!es_) {
+      // The desktop's own display, as its graphics platform makes it.
+      auto display = std::make_unique<sdl::SdlGlDisplay>();
+      return display->videoReady()
+                 ? std::make_unique<GlGraphicsSystem>(std::move(display), switches_)
+                 : nullptr;
+    }
+    return std::make_unique<GlGraphicsSystem>(std::make_unique<EsDisplay>(), switches_);
+  }
+
+ private:
+  bool es_;
+  GlSwitches switches_;
+};
+
+struct Picture {
+  ReadBackImage image;
+  bool es = false;
+  bool compressedTextures = false;
+  std::uint32_t samples = 0;
+};
+
+// The first frame of the portable program's scene, as the program draws it on start-up.
+Picture drawScene(GraphicsPlatform& graphics) {
+  Picture picture;
+  EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    sdl::SdlWindowSystem windows;
+    setWindowSystem(&windows);
+    setGraphicsPlatform(&graphics);
+    mainWindowClass = describeWindowClass(nullptr);
+    EXPECT_NE(windows.registerClass(mainWindowClass), 0);
+    mainWindow = createMainWindow(mainWindowClass);
+    if (mainWindow != nullptr && createDevice()) {
+      const auto& features = dynamic_cast<GlDevice&>(*device).features();
+      picture.es = features.es;
+      picture.compressedTextures = features.compressedTextures;
+      picture.samples = msaaSamples;
+      EXPECT_NO_THROW(loadContent());
+      ball.advance(0.0f);
+      drawFrame();
+      picture.image = readBackPresented(*device);
+    }
+    resetModuleState();
+  }
+  SDL_Quit();
+  return picture;
+}
+
+double psnr(const ReadBackImage& a, const ReadBackImage& b) {
+  double squares = 0.0;
+  std::size_t channels = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+    for (std::size_t c = 0; c < 3; ++c, ++channels) {
+      const double d = static_cast<double>(a.rgba[i + c]) - static_cast<double>(b.rgba[i + c]);
+      squares += d * d;
+    }
+  }
+  if (squares == 0.0) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(channels) / squares);
+}
+
+TEST(EsSceneTest, EsContextAndDecodedTexturesDrawTheDesktopsPicture) {
+  SwitchedPlatform desktop(false, {});
+  const Picture reference = drawScene(desktop);
+  ASSERT_FALSE(reference.image.rgba.empty());
+  ASSERT_FALSE(reference.es);
+  ASSERT_TRUE(reference.compressedTextures);
+  struct Case {
+    const char* name;
+    bool es;
+    bool decode;
+    // Decoding rounds the colours between the end colours as Mesa's decoder may not: a level or
+    // two in some texels. Otherwise the same driver draws the same pixels.
+    double minimumPsnr;
+  };
+  const Case cases[] = {
+      {"core, S3TC decoded", false, true, 45.0},
+      {"ES 3", true, false, 60.0},
+      {"ES 3, S3TC decoded", true, true, 45.0},
+  };
+  for (const Case& c : cases) {
+    SwitchedPlatform graphics(c.es, GlSwitches{c.decode});
+    const Picture picture = drawScene(graphics);
+    ASSERT_FALSE(picture.image.rgba.empty()) << c.name;
+    EXPECT_EQ(picture.es, c.es) << c.name;
+    EXPECT_EQ(picture.compressedTextures, !c.decode) << c.name;
+    EXPECT_EQ(picture.samples, reference.samples) << c.name;
+    ASSERT_EQ(picture.image.width, reference.image.width) << c.name;
+    ASSERT_EQ(picture.image.height, reference.image.height) << c.name;
+    const double quality = psnr(reference.image, picture.image);
+    std::printf("%s: PSNR %.1f dB against the core context's picture\n", c.name, quality);
+    EXPECT_GE(quality, c.minimumPsnr) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace rollwisp::gl
