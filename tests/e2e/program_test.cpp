@@ -173,7 +173,8 @@ TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
     }
     return false;
   };
-  EXPECT_TRUE(switchTo(fullScreen));
+  EXPECT_TRUE(switchTo(fullScreen))
+      << "the window is at " << testing::PrintToString(x.placement(window));
   EXPECT_TRUE(waitUntil([&] {
     const Image screen = shot();
     return yellowPixels(screen, textArea) > 200 &&
@@ -181,7 +182,8 @@ TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
   })) << "the scene does not fill the screen";
   shot("full_screen");
 
-  EXPECT_TRUE(switchTo(windowed));
+  EXPECT_TRUE(switchTo(windowed)) << "the window is at "
+                                  << testing::PrintToString(x.placement(window));
   EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }));
   shot("windowed_again");
   expectExitOnEscape();

@@ -29,6 +29,8 @@ constexpr std::uint32_t reportedVersion = 6u | (1u << 8);
 constexpr std::uintptr_t activeMinimised = 0x00010000u;
 constexpr std::int32_t messageBoxOk = 1;
 constexpr std::int32_t showHide = 0;
+// How often a settled position is asked for again when the window manager put it elsewhere.
+constexpr int maxPlacementChecks = 2;
 
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
@@ -363,10 +365,12 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
     return;
   }
   // Back to where the window was asked to be, even if the window manager has not put it there.
-  const std::int32_t left = record->placementPending ? record->placedX : record->clientX;
-  const std::int32_t top = record->placementPending ? record->placedY : record->clientY;
+  const bool placing = record->placementPending || record->placementChecks > 0;
+  const std::int32_t left = placing ? record->placedX : record->clientX;
+  const std::int32_t top = placing ? record->placedY : record->clientY;
   record->windowedClient = Rect{left, top, left + record->clientWidth, top + record->clientHeight};
   record->placementPending = false;
+  record->placementChecks = 0;
   // What GetWindowLongA reports of a full-screen window.
   record->style = stylePopup;
   record->exStyle = 0;
@@ -640,6 +644,7 @@ void SdlWindowSystem::requestPosition(WindowRecord& record, std::int32_t x, std:
   record.placedX = x;
   record.placedY = y;
   record.placementPending = !frameKnown(record.sdlWindow);
+  record.placementChecks = 0;
 }
 
 void SdlWindowSystem::settlePlacements() {
@@ -657,7 +662,21 @@ void SdlWindowSystem::settlePlacements() {
     record.clientX = record.placedX;
     record.clientY = record.placedY;
     record.placementPending = false;
+    record.placementChecks = maxPlacementChecks;
   }
+}
+
+void SdlWindowSystem::checkPlacement(WindowRecord& record) {
+  if (record.placementChecks == 0) {
+    return;
+  }
+  if (record.clientX == record.placedX && record.clientY == record.placedY) {
+    record.placementChecks = 0;
+    return;
+  }
+  // Bounded: a manager that places windows itself (a tiling one) answers the same every time.
+  --record.placementChecks;
+  record.placementPending = true;
 }
 
 void SdlWindowSystem::restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height) {
@@ -750,6 +769,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       const int scale = pixelScale(record->sdlWindow);
       record->clientX = event.window.data1 * scale;
       record->clientY = event.window.data2 * scale;
+      checkPlacement(*record);
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:

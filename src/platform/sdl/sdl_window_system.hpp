@@ -92,6 +92,9 @@ class SdlWindowSystem final : public WindowSystem {
     std::int32_t placedX = 0;
     std::int32_t placedY = 0;
     bool placementPending = false;
+    // Times the settled position may still be asked for again: a window manager busy mapping the
+    // window (Fluxbox) can drop the request and leave the frame, not the client, at the spot.
+    int placementChecks = 0;
     // The client rectangle in screen coordinates to come back to from full screen.
     Rect windowedClient;
     // Back from the window manager's full screen, whose first answer in size is to be checked:
@@ -116,6 +119,8 @@ class SdlWindowSystem final : public WindowSystem {
   void requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y);
   // Asks again for the positions given before the window manager's frame was known.
   void settlePlacements();
+  // After a settled position, the window manager's first answers: asks again while they differ.
+  void checkPlacement(WindowRecord& record);
   // The first size the window manager gives a window back from its full screen: asks once more
   // for the size the window had when that is not it.
   void restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height);
