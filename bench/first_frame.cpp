@@ -1,13 +1,18 @@
 // Time from starting a program to its first frame on the screen, seen from outside as a person
 // would see it: the program's window shows the scene's textured floor. The same for any
 // program, so ours and the peer are measured alike:
-//   rollwisp_first_frame PROGRAM [ARGUMENTS...]
+//   rollwisp_first_frame [--phases] PROGRAM [ARGUMENTS...]
 // prints "first frame: N ms", then ends the program. The frame counts as shown once a quarter of
-// a row three quarters down the window is colourful: the floor is, an empty window or the
-// server's background is not.
+// the pixels of three rows (5, 6 and 7 eighths down the window) are colourful: the floor is, an
+// empty window or the server's background is not, and the dark seams of the floor's tiles, which
+// one row can run along, are too few in three. With --phases the program is one built to time its
+// start-up (ROLLWISP_STARTUP_PHASES): its report, read from its standard error, follows the line,
+// and the program is ended only once the report is complete.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,20 +35,17 @@ using Clock = std::chrono::steady_clock;
 constexpr auto deadline = std::chrono::seconds(60);
 constexpr auto pollInterval = std::chrono::microseconds(500);
 constexpr int colourfulChroma = 24;
+constexpr char reportEnd[] = "end of start-up phases\n";
 
-bool shows(Display* display, Window window) {
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
-      attributes.map_state != IsViewable || attributes.width < 4 || attributes.height < 4) {
-    return false;
-  }
-  XImage* row = XGetImage(display, window, 0, attributes.height * 3 / 4,
-                          static_cast<unsigned>(attributes.width), 1, AllPlanes, ZPixmap);
+// Colourful pixels in one row of the window.
+int colourfulPixels(Display* display, Window window, int width, int y) {
+  XImage* row =
+      XGetImage(display, window, 0, y, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
   if (row == nullptr) {
-    return false;
+    return 0;
   }
   int colourful = 0;
-  for (int x = 0; x < attributes.width; ++x) {
+  for (int x = 0; x < width; ++x) {
     const unsigned long pixel = XGetPixel(row, x, 0);
     const int r = static_cast<int>((pixel >> 16) & 0xFF);
     const int g = static_cast<int>((pixel >> 8) & 0xFF);
@@ -49,7 +53,21 @@ bool shows(Display* display, Window window) {
     colourful += std::max({r, g, b}) - std::min({r, g, b}) > colourfulChroma;
   }
   XDestroyImage(row);
-  return colourful * 4 >= attributes.width;
+  return colourful;
+}
+
+bool shows(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+      attributes.map_state != IsViewable || attributes.width < 4 || attributes.height < 4) {
+    return false;
+  }
+  int colourful = 0;
+  for (const int eighths : {5, 6, 7}) {
+    colourful +=
+        colourfulPixels(display, window, attributes.width, attributes.height * eighths / 8);
+  }
+  return colourful * 4 >= 3 * attributes.width;
 }
 
 // Any window of the program: the top-level windows mapped since it started.
@@ -65,11 +83,31 @@ std::vector<Window> newWindows(Display* display) {
   return windows;
 }
 
+// Appends what the pipe holds to text, waiting at most timeoutMs for it; false at its end.
+bool readAvailable(int pipe, std::string& text, int timeoutMs) {
+  pollfd ready{pipe, POLLIN, 0};
+  if (poll(&ready, 1, timeoutMs) <= 0) {
+    return true;
+  }
+  char buffer[4096];
+  const ssize_t got = read(pipe, buffer, sizeof(buffer));
+  if (got <= 0) {
+    return false;
+  }
+  text.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool phases = argc > 1 && std::strcmp(argv[1], "--phases") == 0;
+  if (phases) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: rollwisp_first_frame PROGRAM [ARGUMENTS...]\n");
+    std::fprintf(stderr, "usage: rollwisp_first_frame [--phases] PROGRAM [ARGUMENTS...]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -82,12 +120,29 @@ int main(int argc, char** argv) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
 
+  // The report comes through a pipe, read as it comes so that the program never waits on it.
+  int reportPipe[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (phases) {
+    if (pipe2(reportPipe, O_CLOEXEC) != 0) {
+      std::fprintf(stderr, "cannot make a pipe\n");
+      return 1;
+    }
+    posix_spawn_file_actions_adddup2(&actions, reportPipe[1], STDERR_FILENO);
+  }
   const Clock::time_point start = Clock::now();
   pid_t child = 0;
-  if (posix_spawnp(&child, argv[1], nullptr, nullptr, argv + 1, environ) != 0) {
+  const int spawned = posix_spawnp(&child, argv[1], &actions, nullptr, argv + 1, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (phases) {
+    close(reportPipe[1]);
+  }
+  if (spawned != 0) {
     std::fprintf(stderr, "cannot start %s\n", argv[1]);
     return 1;
   }
+  std::string report;
   std::vector<Window> windows;
   int result = 1;
   while (Clock::now() - start < deadline) {
@@ -101,9 +156,12 @@ int main(int argc, char** argv) {
       result = 0;
       break;
     }
+    if (phases) {
+      readAvailable(reportPipe[0], report, 0);
+    }
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) {
-      std::fprintf(stderr, "%s ended before its first frame\n", argv[1]);
+      std::fprintf(stderr, "%s ended before its first frame\n%s", argv[1], report.c_str());
       XCloseDisplay(display);
       return 1;
     }
@@ -112,6 +170,20 @@ int main(int argc, char** argv) {
   if (result != 0) {
     std::fprintf(stderr, "no frame from %s within %lld s\n", argv[1],
                  static_cast<long long>(deadline.count()));
+  }
+  if (phases && result == 0) {
+    // The program reports right after its first frame; a program that ends first has none.
+    while (report.find(reportEnd) == std::string::npos && Clock::now() - start < deadline &&
+           readAvailable(reportPipe[0], report, 100)) {
+    }
+    const std::size_t begin = report.find("start-up phases (ms):\n");
+    const std::size_t end = report.find(reportEnd);
+    if (begin == std::string::npos || end == std::string::npos) {
+      std::fprintf(stderr, "no start-up phases from %s: is it built with them?\n", argv[1]);
+      result = 1;
+    } else {
+      std::fputs(report.substr(begin, end + std::strlen(reportEnd) - begin).c_str(), stdout);
+    }
   }
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Reports the frame rate of the scene at the default window size (half the screen) and, in the
-# same run, the frame rate of an empty frame (clear and present only) at the same size and
+# Reports the frame rate of the program's frame at the default window size (half the screen) and,
+# in the same run, the frame rate of an empty frame (clear and present only) at the same size and
 # multisampling, with their ratio:
 #   bench/frame_rate.sh [seconds per round]
 # Without a display it starts Xvfb with a 1920x1080 screen, so the window is 960x540.

@@ -1,12 +1,15 @@
 // The comparable scene drawn by a mature engine, Irrlicht 1.8, for bench/side_by_side.sh: the
-// ball mesh and the two textures of Content/ (read with our own readers), the ball over a
+// ball mesh and the two textures of Content/ (read with our own readers), the ball resting on a
 // 1024-unit floor with the floor texture repeated 4 times along each edge, one spot light above
-// the floor's centre, the chase camera's starting view, the status text in the engine's own font,
-// at 960x540 with 4x multisampling and no vertical sync:
-//   rollwisp_peer_scene [seconds]
-// prints the frames per second over the given time after a half-second warm-up; without seconds
-// (or 0) it draws until its window is closed. Run it from the folder that holds Content/.
+// the floor's centre, the chase camera's view once it has settled behind the resting ball, the
+// status text in the engine's own font, without vertical sync:
+//   rollwisp_peer_scene [--size WxH] [--samples N] [seconds]
+// The window is 960x540 with 4x multisampling unless --size and --samples say otherwise
+// (--samples 1: none); it stops when the driver does not give the samples asked for. It prints
+// the frames per second over the given time after a half-second warm-up; without seconds (or 0)
+// it draws until its window is closed. Run it from the folder that holds Content/.
 
+#include <GL/gl.h>
 #include <irrlicht.h>
 
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "peer_content.hpp"
 
@@ -22,8 +26,6 @@ namespace {
 using namespace irr;
 using Clock = std::chrono::steady_clock;
 
-constexpr u32 windowWidth = 960;
-constexpr u32 windowHeight = 540;
 constexpr float floorSize = 1024.0f;
 constexpr u32 floorTiles = 32;
 constexpr float degrees = 180.0f / 3.14159265f;
@@ -76,24 +78,75 @@ void setMaterial(video::SMaterial& material, video::ITexture* texture) {
   material.setFlag(video::EMF_TRILINEAR_FILTER, true);
 }
 
+struct Options {
+  u32 width = 960;
+  u32 height = 540;
+  int samples = 4;
+  double seconds = 0.0;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  bool timed = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--size" && i + 1 < argc) {
+      char end = 0;
+      if (std::sscanf(argv[++i], "%ux%u%c", &options.width, &options.height, &end) != 2 ||
+          options.width == 0 || options.height == 0) {
+        return std::nullopt;
+      }
+    } else if (argument == "--samples" && i + 1 < argc) {
+      options.samples = std::atoi(argv[++i]);
+      if (options.samples < 1 || options.samples > 16) {
+        return std::nullopt;
+      }
+    } else if (!timed && argument.find_first_not_of("0123456789.") == std::string::npos) {
+      options.seconds = std::atof(argv[i]);
+      timed = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+// The samples of the window's framebuffer, where the engine draws; 1 without multisampling.
+int windowSamples() {
+  GLint buffers = 0;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  return buffers > 0 && samples > 1 ? samples : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
-  if (argc > 2 || seconds < 0) {
-    std::fprintf(stderr, "usage: rollwisp_peer_scene [seconds]\n");
+  const std::optional<Options> options = parseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: rollwisp_peer_scene [--size WxH] [--samples N] [seconds]\n");
     return 2;
   }
+  const double seconds = options->seconds;
+  const u32 windowWidth = options->width;
+  const u32 windowHeight = options->height;
   SIrrlichtCreationParameters parameters;
   parameters.DriverType = video::EDT_OPENGL;
   parameters.WindowSize = core::dimension2d<u32>(windowWidth, windowHeight);
   parameters.Bits = 32;
   parameters.ZBufferBits = 24;
-  parameters.AntiAlias = 4;
+  parameters.AntiAlias = static_cast<u8>(options->samples > 1 ? options->samples : 0);
   parameters.Vsync = false;
   IrrlichtDevice* device = createDeviceEx(parameters);
   if (device == nullptr) {
     std::fprintf(stderr, "cannot create the engine's device\n");
+    return 1;
+  }
+  if (windowSamples() != options->samples) {
+    std::fprintf(stderr, "the driver gives %dx multisampling, not %dx\n", windowSamples(),
+                 options->samples);
+    device->drop();
     return 1;
   }
   device->setWindowCaption(L"Rollwisp peer");
@@ -133,11 +186,15 @@ int main(int argc, char** argv) {
   spot.OuterCone = 50;
   scene->setAmbientLight(video::SColorf(0, 0, 0));
 
-  // The chase camera's start: behind and above the ball, 80 degrees across.
+  // The chase camera once settled behind the resting ball: aimed at the origin from
+  // (0, 3r, -7r), then carried along with its target to the ball's centre. Its lens, given 80
+  // degrees and the aspect a, scales x by a / tan(40 degrees) and y by a times that, so the
+  // vertical field is 2 atan(tan(40 degrees) / a^2).
   const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+  const core::vector3df ballCentre(0, radius + 1, 0);
   scene::ICameraSceneNode* camera = scene->addCameraSceneNode(
-      nullptr, core::vector3df(0, 3 * radius, -7 * radius), core::vector3df(0, 0, 0));
-  camera->setFOV(2 * std::atan(std::tan(40 / degrees) / aspect));
+      nullptr, ballCentre + core::vector3df(0, 3 * radius, -7 * radius), ballCentre);
+  camera->setFOV(2 * std::atan(std::tan(40 / degrees) / (aspect * aspect)));
   camera->setAspectRatio(aspect);
   camera->setNearValue(1.0f);
   camera->setFarValue(2 * floorSize);

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Our scene, our empty frame (clear and present only) and, when Irrlicht is installed, the peer's
-# comparable scene (bench/peer_scene.cpp), measured in interleaved rounds on the same display, the
-# order turning from round to round; then each program's time to its first frame, interleaved
-# too. Prints every round and a table of the medians and ratios:
+# Our program's frame, our empty frame (clear and present only) and, when Irrlicht is installed,
+# the peer's comparable scene (bench/peer_scene.cpp), at every window size and multisample
+# setting, measured in interleaved rounds: each round runs every size and setting once, the order
+# of the three programs turning from round to round. Then each program's time from its start to
+# its first frame at 960x540, interleaved too. Prints every round, then tables of the medians
+# with the spread (lowest to highest) of the rounds:
 #   bench/side_by_side.sh [rounds] [seconds per run]
 # ROLLWISP_BENCH_CPUS lists processor sets as taskset takes them, one table row each (for example
-# "0-5 0,1" for 6 and 2 processors); every measured program, and the Xvfb the script starts, runs
-# on that set. Without a display the script starts Xvfb with a 1920x1080 screen, so the windows
-# are 960x540.
+# "0-5 0,1" for 6 and 2 processors); every measured program, and the X servers the script starts,
+# run on that set. ROLLWISP_BENCH_SIZES (default "640x480 960x540 1920x1080 3840x2160") and
+# ROLLWISP_BENCH_SAMPLES (default "4 1", 1 being none) choose the cases. Each size gets an Xvfb
+# of its own with a screen twice as large, since our program's window is half the screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rounds=${1:-5}
 seconds=${2:-3}
 build=${ROLLWISP_BENCH_BUILD:-build-bench}
-cpu_sets=${ROLLWISP_BENCH_CPUS:-}
+cpu_sets=${ROLLWISP_BENCH_CPUS:-all}
+sizes=${ROLLWISP_BENCH_SIZES:-640x480 960x540 1920x1080 3840x2160}
+sample_counts=${ROLLWISP_BENCH_SAMPLES:-4 1}
+first_frame_size=960x540
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(rollwisp rollwisp_frame_rate_bench rollwisp_first_frame)
@@ -31,83 +37,127 @@ frames="$build/bench/rollwisp_frame_rate_bench"
 first="$build/bench/rollwisp_first_frame"
 
 source scripts/virtual-display.sh
-own_display=""
-[ -z "${DISPLAY:-}" ] && own_display=1
+servers=()
+stop_servers() {
+  local pid
+  for pid in "${servers[@]}"; do
+    ROLLWISP_XVFB_PID=$pid stop_virtual_display
+  done
+  servers=()
+}
+trap stop_servers EXIT
 
-median() {
-  printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+# Median, lowest and highest of the numbers after the printf format, as "median (lowest-highest)";
+# "-" for none.
+summary() {
+  local format=$1
+  shift
+  [ $# -eq 0 ] && { echo "-"; return; }
+  printf '%s\n' "$@" | sort -g | awk -v f="$format" '{v[NR] = $1}
+    END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+         printf f, m; if (NR > 1) printf " (" f "-" f ")", v[1], v[NR]}'
 }
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'
 }
+# The numbers of one kind of a case, all rounds; the key is "size samples kind".
+declare -A results
+values() { echo "${results["$1"]:-}"; }
+record() { results["$1"]="$(values "$1") $2"; }
 
-rows=()
-for cpus in ${cpu_sets:-all}; do
+scaling_rows=()
+first_rows=()
+for cpus in $cpu_sets; do
   pin=()
   [ "$cpus" != all ] && pin=(taskset -c "$cpus")
-  if [ -n "$own_display" ]; then
-    start_virtual_display
-    [ "$cpus" != all ] && taskset -p -c "$cpus" "$ROLLWISP_XVFB_PID" >/dev/null
-  fi
   processors=$("${pin[@]}" nproc)
-  echo "== $processors processors (${cpus}), $rounds rounds of $seconds s, display $DISPLAY"
-  if command -v glxinfo >/dev/null; then
-    glxinfo -B | grep -m1 "OpenGL renderer" || true
-  fi
+  results=()
+  declare -A displays=()
+  for size in $sizes $first_frame_size; do
+    [ -n "${displays[$size]:-}" ] && continue
+    width=${size%x*}
+    height=${size#*x}
+    start_virtual_display "$((2 * width))x$((2 * height))"
+    servers+=("$ROLLWISP_XVFB_PID")
+    [ "$cpus" != all ] && taskset -p -c "$cpus" "$ROLLWISP_XVFB_PID" >/dev/null
+    displays[$size]=$DISPLAY
+  done
+  echo "== $processors processors (${cpus}), $rounds rounds of $seconds s"
+  DISPLAY=${displays[$first_frame_size]} glxinfo -B 2>/dev/null | grep -m1 "OpenGL renderer" || true
 
-  scene=() empty=() peers=() allocations=() ours_first=() peer_first=()
   kinds=(scene empty)
   [ -n "$peer" ] && kinds+=(peer)
   for round in $(seq "$rounds"); do
-    line="round $round:"
-    for i in "${!kinds[@]}"; do
-      kind=${kinds[$(((i + round) % ${#kinds[@]}))]}
-      case $kind in
-      scene)
-        out=$("${pin[@]}" "$frames" "$seconds" scene | grep "^scene frame")
-        scene+=("$(awk '{print $3}' <<<"$out")")
-        allocations+=("$(awk '{print $NF}' <<<"$out")")
-        line+=" scene ${scene[-1]}"
-        ;;
-      empty)
-        empty+=("$("${pin[@]}" "$frames" "$seconds" empty | awk '/^empty frame/ {print $3}')")
-        line+=" empty ${empty[-1]}"
-        ;;
-      peer)
-        peers+=("$("${pin[@]}" "$peer" "$seconds" 2>/dev/null | awk '/^peer frame/ {print $3}')")
-        line+=" peer ${peers[-1]}"
-        ;;
-      esac
+    for size in $sizes; do
+      for samples in $sample_counts; do
+        line="round $round, $size ${samples}x:"
+        for i in "${!kinds[@]}"; do
+          kind=${kinds[$(((i + round) % ${#kinds[@]}))]}
+          key="$size $samples"
+          case $kind in
+          scene | empty)
+            out=$(DISPLAY=${displays[$size]} "${pin[@]}" "$frames" --size "$size" \
+              --samples "$samples" "$seconds" "$kind" | grep "^$kind frame")
+            fps=$(awk '{print $3}' <<<"$out")
+            [ "$kind" = scene ] && record "$key new" "$(awk '{print $NF}' <<<"$out")"
+            ;;
+          peer)
+            fps=$(DISPLAY=${displays[$size]} "${pin[@]}" "$peer" --size "$size" \
+              --samples "$samples" "$seconds" 2>/dev/null | awk '/^peer frame/ {print $3}')
+            ;;
+          esac
+          record "$key $kind" "$fps"
+          line+=" $kind $fps"
+        done
+        # Ratios within the round: its programs ran next to each other.
+        read -r -a s <<<"$(values "$key scene")"
+        read -r -a e <<<"$(values "$key empty")"
+        record "$key scene/empty" "$(ratio "${s[-1]}" "${e[-1]}")"
+        if [ -n "$peer" ]; then
+          read -r -a p <<<"$(values "$key peer")"
+          record "$key scene/peer" "$(ratio "${s[-1]}" "${p[-1]}")"
+        fi
+        echo "$line fps"
+      done
     done
-    echo "$line fps"
   done
+
   for round in $(seq "$rounds"); do
-    ours_first+=("$("${pin[@]}" "$first" "$program" | awk '{print $3}')")
-    line="first frame $round: ours ${ours_first[-1]}"
+    ours=$(DISPLAY=${displays[$first_frame_size]} "${pin[@]}" "$first" "$program" | awk '{print $3}')
+    record "first ours" "$ours"
+    line="first frame $round: ours $ours"
     if [ -n "$peer" ]; then
-      peer_first+=("$("${pin[@]}" "$first" "$peer" 2>/dev/null | awk '/^first frame/ {print $3}')")
-      line+=" peer ${peer_first[-1]}"
+      theirs=$(DISPLAY=${displays[$first_frame_size]} "${pin[@]}" "$first" "$peer" 2>/dev/null |
+        awk '/^first frame/ {print $3}')
+      record "first peer" "$theirs"
+      record "first ours/peer" "$(ratio "$ours" "$theirs")"
+      line+=" peer $theirs"
     fi
     echo "$line ms"
   done
+  stop_servers
 
-  s=$(median "${scene[@]}")
-  e=$(median "${empty[@]}")
-  f=$(median "${ours_first[@]}")
-  a=$(median "${allocations[@]}")
-  if [ -n "$peer" ]; then
-    p=$(median "${peers[@]}")
-    pf=$(median "${peer_first[@]}")
-    rows+=("| $processors | $s | $e | $p | $(ratio "$s" "$p") | $(ratio "$s" "$e") | $f | $pf | $a |")
-  else
-    rows+=("| $processors | $s | $e | - | - | $(ratio "$s" "$e") | $f | - | $a |")
-  fi
-  [ -n "$own_display" ] && stop_virtual_display
+  for size in $sizes; do
+    for samples in $sample_counts; do
+      key="$size $samples"
+      # shellcheck disable=SC2046 # the values are numbers, split on purpose
+      scaling_rows+=("| $processors | $size | ${samples}x | $(summary %.1f $(values "$key scene")) | $(summary %.1f $(values "$key empty")) | $(summary %.1f $(values "$key peer")) | $(summary %.2f $(values "$key scene/peer")) | $(summary %.2f $(values "$key scene/empty")) | $(summary %.2f $(values "$key new")) |")
+    done
+  done
+  # shellcheck disable=SC2046
+  first_rows+=("| $processors | $(summary %.0f $(values "first ours")) | $(summary %.0f $(values "first peer")) | $(summary %.2f $(values "first ours/peer")) |")
 done
 
 echo
-echo "Medians of $rounds rounds (frames per second; first frame in ms from the program's start):"
+echo "Medians of $rounds rounds of $seconds s, lowest to highest in brackets (frames per second;"
+echo "the ratios are taken within each round):"
 echo
-echo "| processors | our scene | empty frame | peer | ours / peer | ours / empty | first frame, ours | first frame, peer | operator new per frame |"
+echo "| processors | window | multisampling | our frame | empty frame | peer | ours / peer | ours / empty | operator new per frame |"
 echo "|---|---|---|---|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+printf '%s\n' "${scaling_rows[@]}"
+echo
+echo "Time from start to the first frame shown at $first_frame_size, ms (ours / peer below 1 is ahead):"
+echo
+echo "| processors | ours | peer | ours / peer |"
+echo "|---|---|---|---|"
+printf '%s\n' "${first_rows[@]}"

@@ -1,5 +1,5 @@
-# Sourced: start_virtual_display starts Xvfb with a 1920x1080 screen and exports DISPLAY;
-# stop_virtual_display ends it.
+# Sourced: start_virtual_display [WIDTHxHEIGHT] starts Xvfb with a screen of that size (1920x1080
+# unless given) and exports DISPLAY; stop_virtual_display ends it.
 #
 # The server picks a free display number itself (-displayfd) and writes it to a pipe: lock files
 # in /tmp do not see X servers whose sockets live elsewhere, so guessing from them can land on a
@@ -7,10 +7,11 @@
 # disconnects; otherwise a connection opened at that moment fails.
 
 start_virtual_display() {
+  local size=${1:-1920x1080}
   local fifo
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/rollwisp-displayfd.XXXXXX")
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   ROLLWISP_XVFB_PID=$!
   local number=""
   # The server writes the number once it listens; a server that dies closes the pipe empty.

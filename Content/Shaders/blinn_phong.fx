@@ -3,10 +3,11 @@
 // Vertex inputs: position at location 0, normal at 1, texture coordinate at 2.
 //
 // Whatever is the same for every pixel of a draw (colour products, the light's unit direction,
-// the cone cosines) is worked out per vertex from the parameters and passed flat, so the pixels
-// only do per-pixel work. The highlight is built into a second version of each pass, drawn with
-// only while the material has a shininess above 0: a software rasterizer runs both sides of
-// every branch, so code that cannot contribute would cost it all the same.
+// the cone's terms) is worked out per vertex from the parameters and passed flat, and on a plane
+// whatever is linear over it is interpolated, so the pixels only do per-pixel work. The
+// highlight is built into a second version of each pass, drawn with only while the material has
+// a shininess above 0: a software rasterizer runs both sides of every branch, so code that
+// cannot contribute would cost it all the same.
 
 shared {
 struct Light {
@@ -43,8 +44,10 @@ struct DrawTerms {
   vec4 diffuse;          // material diffuse * light diffuse
   vec4 specular;         // material specular * light specular
   vec3 lightDir;         // unit direction the light shines along
-  vec2 spotCosines;      // cosines of half the outer and half the inner cone
-  float inverseRadius;
+  // The spot's smoothstep from the cosine of half the outer cone (0) to that of half the inner
+  // one (1) as scale and offset: smoothstep's own division, done once.
+  vec2 spotRamp;
+  float inverseRadiusSquared;
 };
 
 DrawTerms drawTerms() {
@@ -53,18 +56,21 @@ DrawTerms drawTerms() {
   terms.diffuse = material.diffuse * light.diffuse;
   terms.specular = material.specular * light.specular;
   terms.lightDir = normalize(light.dir);
-  terms.spotCosines = vec2(cos(light.spotOuterCone * 0.5), cos(light.spotInnerCone * 0.5));
-  terms.inverseRadius = 1.0 / light.radius;
+  float outer = cos(light.spotOuterCone * 0.5);
+  float scale = 1.0 / (cos(light.spotInnerCone * 0.5) - outer);
+  terms.spotRamp = vec2(scale, -outer * scale);
+  terms.inverseRadiusSquared = 1.0 / (light.radius * light.radius);
   return terms;
 }
 
-// The lighting both techniques share, once the light direction and attenuation are known.
-vec4 shade(DrawTerms terms, vec3 n, vec3 l, vec3 worldPos, float attenuation, vec4 tex) {
-  float nDotL = clamp(dot(n, l), 0.0, 1.0);
+// The lighting both techniques share, once the cosine of the light's angle to the surface
+// (nDotL, clamped) and the attenuation are known; the highlight needs the directions as well.
+vec4 shade(DrawTerms terms, float nDotL, float attenuation, vec4 tex, vec3 n, vec3 l,
+           vec3 toCamera) {
   vec4 color = (terms.emissiveAmbient + terms.diffuse * (nDotL * attenuation)) * tex;
 #ifdef HIGHLIGHTS
   if (material.shininess > 0.0 && nDotL > 0.0) {
-    vec3 h = normalize(l + normalize(cameraPos - worldPos));
+    vec3 h = normalize(l + normalize(toCamera));
     float nDotH = clamp(dot(n, h), 0.0, 1.0);
     color += terms.specular * (pow(nDotH, material.shininess) * attenuation);
   }
@@ -94,23 +100,27 @@ void main() {
 }
 
 // For a plane, such as the floor: its normal is the same at every vertex, so it is passed flat
-// and already of unit length.
+// and already of unit length, and the way to the light is linear over the plane, as are its
+// products with the normal and with the light's direction (the latter put on the spot's ramp):
+// interpolated, they are exact, and only the length of the way is left to every pixel.
 vertex PlaneVertex {
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 texCoord;
 
-out vec3 worldPos;
+out vec3 toLight;
+out vec2 lightProducts;  // dot(n, toLight); dot(-toLight, light direction) * ramp scale
 flat out vec3 planeNormal;
 out vec2 uv;
 flat out DrawTerms terms;
 
 void main() {
   vec4 objectPos = vec4(position, 1.0);
-  worldPos = (objectPos * worldMatrix).xyz;
-  planeNormal = normalize(normal * mat3(worldInverseTransposeMatrix));
-  uv = texCoord;
   terms = drawTerms();
+  planeNormal = normalize(normal * mat3(worldInverseTransposeMatrix));
+  toLight = light.pos - (objectPos * worldMatrix).xyz;
+  lightProducts = vec2(dot(planeNormal, toLight), -dot(toLight, terms.lightDir) * terms.spotRamp.x);
+  uv = texCoord;
   gl_Position = objectPos * worldViewProjectionMatrix;
 }
 }
@@ -125,12 +135,15 @@ out vec4 fragColor;
 
 void main() {
   vec3 n = normalize(worldNormal);
-  fragColor = shade(terms, n, -terms.lightDir, worldPos, 1.0, texture(colorMapTexture, uv));
+  vec3 l = -terms.lightDir;
+  float nDotL = clamp(dot(n, l), 0.0, 1.0);
+  fragColor = shade(terms, nDotL, 1.0, texture(colorMapTexture, uv), n, l, cameraPos - worldPos);
 }
 }
 
 fragment SpotFragment {
-in vec3 worldPos;
+in vec3 toLight;
+in vec2 lightProducts;
 flat in vec3 planeNormal;
 in vec2 uv;
 flat in DrawTerms terms;
@@ -138,13 +151,15 @@ flat in DrawTerms terms;
 out vec4 fragColor;
 
 void main() {
-  vec3 toLight = light.pos - worldPos;
-  float d = length(toLight);
-  vec3 l = toLight / d;
-  float spot = smoothstep(terms.spotCosines.x, terms.spotCosines.y, dot(-l, terms.lightDir));
-  float falloff = d * terms.inverseRadius;
-  float attenuation = spot * clamp(1.0 - falloff * falloff, 0.0, 1.0);
-  fragColor = shade(terms, planeNormal, l, worldPos, attenuation, texture(colorMapTexture, uv));
+  float squared = dot(toLight, toLight);
+  float inverseDistance = inversesqrt(squared);
+  float nDotL = clamp(lightProducts.x * inverseDistance, 0.0, 1.0);
+  float ramp = clamp(lightProducts.y * inverseDistance + terms.spotRamp.y, 0.0, 1.0);
+  float spot = ramp * ramp * (3.0 - 2.0 * ramp);
+  float attenuation = spot * clamp(1.0 - squared * terms.inverseRadiusSquared, 0.0, 1.0);
+  vec3 l = toLight * inverseDistance;
+  fragColor = shade(terms, nDotL, attenuation, texture(colorMapTexture, uv), planeNormal, l,
+                    cameraPos - light.pos + toLight);
 }
 }
 

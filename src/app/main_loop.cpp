@@ -7,6 +7,7 @@
 #include "app/display_mode.hpp"
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
+#include "base/start_up_phases.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
 #include "input/key_input.hpp"
@@ -46,11 +47,17 @@ bool presentFrame() {
 }  // namespace
 
 bool startUp() {
-  if (!createDevice()) {
+  bool created = false;
+  {
+    const StartUpPhase phase("device");
+    created = createDevice();
+  }
+  if (!created) {
     showStartUpError("Direct3D initialization failed!");
     return false;
   }
   try {
+    const StartUpPhase phase("content");
     loadContent();
     // The device's back buffer took the client size at creation, the lens at loading.
     markClientSizeFitted();
@@ -68,6 +75,19 @@ void stepFrame(float elapsedSeconds) {
   countFrame(elapsedSeconds);
   driveBall(elapsedSeconds);
   lagGraph.history.add(elapsedSeconds, camera.lagBehindRigid());
+}
+
+bool runActivePass() {
+  {
+    const StartUpPhase phase("first frame");
+    stepFrame(measureElapsed());
+    if (!presentFrame()) {
+      return false;
+    }
+  }
+  // Once, after the first frame drawn, in a build that times the start-up.
+  reportStartUpPhases();
+  return true;
 }
 
 int runMessageLoop() {
@@ -92,10 +112,9 @@ int runMessageLoop() {
       }
       continue;
     }
-    stepFrame(measureElapsed());
     // A failed reset is tried again after a short wait: neither a busy processor nor a wait
     // for a message that may never come.
-    if (!presentFrame()) {
+    if (!runActivePass()) {
       windows.waitMessageTimeout(resetRetryMilliseconds);
     }
   }
@@ -119,37 +138,50 @@ void releaseGraphics() {
   direct3d.reset();
 }
 
-int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
+bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
   setWindowSystem(&platform.window);
   setGraphicsPlatform(&platform.graphics);
   KeyInput::setSource(&platform.keyboard);
   setFrameClock(platform.clock);
   WindowSystem& windows = platform.window;
 
-  // Every failed start-up ends with a non-zero code; 0 is a normal quit.
   mainWindowClass = describeWindowClass(instance);
   if (windows.registerClass(mainWindowClass) == 0) {
-    return startUpFailedExitCode;
+    return false;
   }
-  mainWindow = createMainWindow(mainWindowClass);
+  {
+    const StartUpPhase phase("window");
+    mainWindow = createMainWindow(mainWindowClass);
+  }
   if (mainWindow == nullptr) {
-    return startUpFailedExitCode;
+    return false;
   }
   pinToOneProcessor();
   if (!startUp()) {
-    releaseGraphics();
-    windows.unregisterClass(windowClassName, instance);
-    return startUpFailedExitCode;
+    endProgram(instance);
+    return false;
   }
-
   // Showing normally activates the window, so frames run from the first pass; where it does
   // not (a compositor focuses a window only once it is drawn), the paint that updating the
   // shown window sends has the first frame presented all the same.
+  const StartUpPhase phase("show window");
   windows.showWindow(mainWindow, showCommand);
   windows.updateWindow(mainWindow);
-  const int exitCode = runMessageLoop();
+  return true;
+}
+
+void endProgram(InstanceHandle instance) {
   releaseGraphics();
-  windows.unregisterClass(windowClassName, instance);
+  windowSystem().unregisterClass(windowClassName, instance);
+}
+
+int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
+  // Every failed start-up ends with a non-zero code; 0 is a normal quit.
+  if (!startProgram(platform, instance, showCommand)) {
+    return startUpFailedExitCode;
+  }
+  const int exitCode = runMessageLoop();
+  endProgram(instance);
   return exitCode;
 }
 

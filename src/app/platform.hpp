@@ -24,4 +24,11 @@ struct Platform {
 // start-up failed).
 int winMain(const Platform& platform, InstanceHandle instance, std::int32_t showCommand);
 
+// What winMain does before its message loop: hands over the services, then the window class,
+// the window, the device, the content and showing the window. False when a step failed; what
+// the failed step left is released then.
+bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_t showCommand);
+// What winMain does after its loop: releases every graphics object and unregisters the class.
+void endProgram(InstanceHandle instance);
+
 }  // namespace rollwisp

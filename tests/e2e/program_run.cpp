@@ -17,13 +17,20 @@
 namespace rollwisp::e2e {
 
 ProgramRun::ProgramRun(const std::string& executable, const std::string& workingDirectory,
-                       std::optional<int> processor, const std::function<void()>& inChild) {
+                       std::optional<int> processor, const std::function<void()>& inChild,
+                       const std::vector<std::string>& arguments) {
   char errorPath[] = "/tmp/rollwisp-stderr-XXXXXX";
   const int errorFile = mkstemp(errorPath);
   if (errorFile < 0) {
     throw std::runtime_error("cannot create a file for the program's standard error");
   }
   errorPath_ = errorPath;
+  // Built before the fork, so that the child has only to start the program.
+  std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) {
     throw std::runtime_error("fork failed");
@@ -44,7 +51,7 @@ ProgramRun::ProgramRun(const std::string& executable, const std::string& working
     if (chdir(workingDirectory.c_str()) != 0) {
       _exit(126);
     }
-    execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+    execv(executable.c_str(), argv.data());
     _exit(127);
   }
   close(errorFile);

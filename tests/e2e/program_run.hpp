@@ -9,16 +9,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rollwisp::e2e {
 
 class ProgramRun {
  public:
   // inChild runs in the new process before the program starts: a desktop's environment and
-  // user, for example.
+  // user, for example. The program gets the arguments given.
   ProgramRun(const std::string& executable, const std::string& workingDirectory,
-             std::optional<int> processor = std::nullopt,
-             const std::function<void()>& inChild = {});
+             std::optional<int> processor = std::nullopt, const std::function<void()>& inChild = {},
+             const std::vector<std::string>& arguments = {});
   // Kills the program if it still runs, so a failed test leaves nothing behind.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;

@@ -155,6 +155,54 @@ TEST_F(GlDeviceTest, FollowsTheWindowSizeThroughReset) {
   EXPECT_EQ(full.rgba[0], 255);
 }
 
+// Single-sampled frames go straight into the window's framebuffer where it has the depth and
+// stencil the scene needs; a window without them gets a back buffer of the device's own. Either
+// way the frame drawn is the frame shown, into a buffer with depth.
+TEST_F(GlDeviceTest, SingleSampledFramesGoStraightIntoAWindowWithDepthAndStencil) {
+  struct Case {
+    const char* name;
+    bool windowDepthStencil;
+  };
+  for (const Case c : {Case{"window with depth and stencil", true},
+                       Case{"window with SDL's default buffers", false}}) {
+    SCOPED_TRACE(c.name);
+    if (!c.windowDepthStencil) {
+      SDL_DestroyWindow(window_);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+      window_ = SDL_CreateWindow("Rollwisp test", 0, 0, windowWidth, windowHeight,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      ASSERT_NE(window_, nullptr) << SDL_GetError();
+      params_.deviceWindow = reinterpret_cast<WindowHandle>(window_);
+    }
+    createDevice(multisampleNone);
+    const auto& targets = dynamic_cast<GlDevice&>(*device_).renderTargets();
+    EXPECT_EQ(targets.inWindow(), c.windowDepthStencil);
+    // Green, then red in the quarter a rectangle names by rows from the top.
+    ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer, 0xFF00FF00u, 0.5f, 0),
+              okResult);
+    const Rect corner{0, windowHeight / 2, windowWidth / 2, windowHeight};
+    ASSERT_EQ(device_->clear(1, &corner, clearTarget, 0xFFFF0000u, 1.0f, 0), okResult);
+    ASSERT_EQ(device_->present(), okResult);
+    const ReadBackImage image = readBackPresented(*device_);
+    ASSERT_EQ(image.width, windowWidth);
+    ASSERT_EQ(image.height, windowHeight);
+    const auto at = [&](int x, int y) {
+      return &image.rgba[(static_cast<std::size_t>(y) * windowWidth + x) * 4];
+    };
+    EXPECT_EQ(at(windowWidth / 4, windowHeight * 3 / 4)[0], 255) << "the red quarter";
+    EXPECT_EQ(at(windowWidth * 3 / 4, windowHeight / 4)[1], 255) << "green elsewhere";
+    EXPECT_EQ(at(windowWidth * 3 / 4, windowHeight / 4)[0], 0);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.drawFramebuffer());
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER,
+                                          targets.inWindow() ? GL_DEPTH : GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    EXPECT_EQ(depthBits, 24) << "the back buffer the frame is drawn into has depth";
+    device_.reset();
+  }
+}
+
 // A depth clear may fill the stencil too while it holds nothing that was set, but never a stencil
 // value cleared since the last present.
 TEST_F(GlDeviceTest, DepthClearKeepsAStencilValueSetSinceThePresent) {

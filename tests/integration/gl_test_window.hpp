@@ -8,6 +8,7 @@
 
 #include "gfx/graphics.hpp"
 #include "sdl/gl_graphics_platform.hpp"
+#include "sdl/sdl_gl_window.hpp"
 
 namespace rollwisp::gl {
 
@@ -20,9 +21,10 @@ class GlDeviceFixture : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     system_ = sdl::GlGraphicsPlatform().createGraphicsSystem(sdkVersion);
     ASSERT_NE(system_, nullptr);
-    window_ = SDL_CreateWindow("Rollwisp test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               windowWidth, windowHeight,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // As the program's window system makes its windows.
+    window_ =
+        sdl::createGlWindow("Rollwisp test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            windowWidth, windowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     params_.backBufferFormat = Format::x8r8g8b8;
     params_.backBufferCount = 1;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "base/start_up_phases.hpp"
 #include "formats/effect_parser.hpp"
 #include "formats/file_bytes.hpp"
 #include "formats/x_file_parser.hpp"
@@ -84,6 +85,7 @@ std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
     return nullptr;
   }
   window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
+  const StartUpPhase phase("back buffer");
   std::unique_ptr<GlDevice> device(
       new GlDevice(std::move(window), parameters, display, detectGlFeatures(switches)));
   if (!device->buildTargets(parameters)) {
@@ -124,7 +126,9 @@ bool GlDevice::minimised() const {
 }
 
 bool GlDevice::buildTargets(const PresentParameters& parameters) {
-  auto [width, height] = window_->drawableSize();
+  const auto [drawableWidth, drawableHeight] = window_->drawableSize();
+  auto width = drawableWidth;
+  auto height = drawableHeight;
   // A windowed back buffer of size 0 follows the window; full screen takes the given size.
   if (!parameters.windowed || parameters.backBufferWidth != 0) {
     width = static_cast<std::int32_t>(parameters.backBufferWidth);
@@ -134,8 +138,8 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
   }
   // New buffers hold nothing anyone set.
   stencilUndefined_ = (parameters.flags & presentFlagDiscardDepthStencil) != 0;
-  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType),
-                          windowColorFormat());
+  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType), windowColorFormat(),
+                          width == drawableWidth && height == drawableHeight);
 }
 
 HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {
@@ -257,12 +261,17 @@ HResult GlDevice::endScene() {
 }
 
 HResult GlDevice::present() {
+  const StartUpPhase phase("present");
   if (!frame_.drawable()) {
     return deviceLost;
   }
   const auto [width, height] = window_->drawableSize();
-  targets_.resolveToWindow(width, height);
+  {
+    const StartUpPhase resolving("resolve");
+    targets_.resolveToWindow(width, height);
+  }
   stencilUndefined_ = (built_.flags & presentFlagDiscardDepthStencil) != 0;
+  const StartUpPhase swapping("swap");
   window_->swap();
   return okResult;
 }
@@ -371,6 +380,7 @@ HResult GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::
 }
 
 HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Texture>& texture) {
+  const StartUpPhase phase("texture", path);
   std::string cause;
   const std::optional<std::vector<std::uint8_t>> bytes =
       readFileBytes(path, maxContentFileBytes, &cause);
@@ -388,6 +398,7 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
 }
 
 HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr<Mesh>& mesh) {
+  const StartUpPhase phase("mesh", path);
   std::string cause;
   const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path, maxXFileBytes, &cause);
   if (!bytes) {
@@ -406,6 +417,7 @@ HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr
 HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
                                        std::unique_ptr<Effect>& effect,
                                        std::unique_ptr<MessageBuffer>& errors) {
+  const StartUpPhase phase("effect", path);
   // A missing file comes back without messages, as there is nothing to compile.
   std::string cause;
   const std::optional<std::vector<std::uint8_t>> bytes =
@@ -435,6 +447,7 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
                              std::uint32_t, bool italic, std::uint32_t, std::uint32_t,
                              std::uint32_t, std::uint32_t, const char* faceName,
                              std::unique_ptr<Font>& font) {
+  const StartUpPhase phase("font", faceName);
   if (faceName == nullptr) {
     return failResult;
   }

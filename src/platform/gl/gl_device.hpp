@@ -1,6 +1,7 @@
 #pragma once
-// The rendering device: one OpenGL 3.3 core context on the device window, drawing into an
-// offscreen multisampled back buffer that present shows in the window.
+// The rendering device: one OpenGL 3.3 core context on the device window, drawing into a back
+// buffer that present shows in the window: the window's own framebuffer when single-sampled,
+// otherwise an offscreen multisampled one.
 
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/start_up_phases.hpp"
 #include "gl_api.hpp"
 #include "gl_device.hpp"
 #include "gl_render_targets.hpp"
@@ -42,6 +43,7 @@ const std::optional<GlGraphicsSystem::SampleCounts>& GlGraphicsSystem::sampleCou
     return sampleCounts_;
   }
   queried_ = true;
+  const StartUpPhase phase("sample counts");
   const std::unique_ptr<GlWindow> probe = display_->createProbeContext();
   if (probe != nullptr && probe->makeCurrent()) {
     // The same format as the device's back buffer, which follows the window's.
@@ -97,7 +99,11 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
   if (adapter != defaultAdapter || type != DeviceType::hal || handle == nullptr) {
     return invalidCall;
   }
-  std::unique_ptr<GlWindow> context = display_->createContext(handle);
+  std::unique_ptr<GlWindow> context;
+  {
+    const StartUpPhase phase("context");
+    context = display_->createContext(handle);
+  }
   if (context == nullptr) {
     return notAvailable;
   }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/start_up_phases.hpp"
+
 namespace rollwisp::gl {
 
 namespace {
@@ -44,6 +46,7 @@ GLuint compile(GLenum stage, ShadingLanguage language, const std::string& source
 
 ProgramResult buildProgram(ShadingLanguage language, const std::string& vertexSource,
                            const std::string& fragmentSource) {
+  const StartUpPhase phase("shader compile");
   ProgramResult result;
   const GLuint vertex = compile(GL_VERTEX_SHADER, language, vertexSource, result.log);
   const GLuint fragment = compile(GL_FRAGMENT_SHADER, language, fragmentSource, result.log);

@@ -17,12 +17,32 @@ GLuint makeRenderbuffer(GLenum format, std::int32_t width, std::int32_t height,
   return name;
 }
 
-GLint windowBits(GLenum component) {
+// Of the bound draw framebuffer.
+GLint attachmentBits(GLenum attachment, GLenum component) {
   GLint bits = 0;
-  // OpenGL ES names the default framebuffer's one colour buffer GL_BACK.
-  const GLenum colourBuffer = currentContextIsEs() ? GL_BACK : GL_BACK_LEFT;
-  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, colourBuffer, component, &bits);
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, component, &bits);
   return bits;
+}
+
+GLint windowBits(GLenum component) {
+  // OpenGL ES names the default framebuffer's one colour buffer GL_BACK.
+  return attachmentBits(currentContextIsEs() ? GL_BACK : GL_BACK_LEFT, component);
+}
+
+// The window's framebuffer holds depth and stencil as our own back buffer does.
+bool windowHasDepthStencil() {
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // The sizes of a buffer the window lacks cannot be asked for.
+  const bool present =
+      attachmentBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_FRAMEBUFFER_DEFAULT &&
+      attachmentBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_FRAMEBUFFER_DEFAULT;
+  const bool sized = present &&
+                     attachmentBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
+                     attachmentBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return sized && glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace
@@ -56,11 +76,11 @@ void GlRenderTargets::release() {
   drawFramebuffer_ = resolveFramebuffer_ = 0;
   colorBuffer_ = depthStencilBuffer_ = resolveColorBuffer_ = 0;
   width_ = height_ = 0;
-  direct_ = directChecked_ = false;
+  inWindow_ = direct_ = directChecked_ = false;
 }
 
 bool GlRenderTargets::rebuild(std::int32_t width, std::int32_t height, std::uint32_t samples,
-                              GLenum colorFormat) {
+                              GLenum colorFormat, bool drawableSized) {
   release();
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -69,6 +89,15 @@ bool GlRenderTargets::rebuild(std::int32_t width, std::int32_t height, std::uint
   }
   if (!clearGlErrors()) {
     return false;
+  }
+  // Drawn in place, a frame needs no full-screen copy, which costs a software rasterizer as much
+  // as a large part of the frame itself.
+  if (samples == 0 && drawableSized && windowHasDepthStencil()) {
+    inWindow_ = true;
+    colorFormat_ = colorFormat;
+    width_ = width;
+    height_ = height;
+    return true;
   }
   colorBuffer_ = makeRenderbuffer(colorFormat, width, height, samples);
   depthStencilBuffer_ = makeRenderbuffer(GL_DEPTH24_STENCIL8, width, height, samples);
@@ -96,6 +125,9 @@ void GlRenderTargets::bindForDrawing() const {
 }
 
 bool GlRenderTargets::resolveToWindow(std::int32_t drawableWidth, std::int32_t drawableHeight) {
+  if (inWindow_) {
+    return true;
+  }
   // A multisampled blit cannot scale, so a drawable of another size takes the two steps.
   const bool direct =
       direct_ && drawableWidth == width_ && drawableHeight == height_ && resolveDirectly();

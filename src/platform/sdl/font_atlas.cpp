@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/start_up_phases.hpp"
 #include "formats/windows_1252.hpp"
 
 namespace rollwisp::sdl {
@@ -40,6 +41,7 @@ int fontconfigWeight(std::uint32_t weight) {
 }
 
 std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weight, bool italic) {
+  const StartUpPhase phase("font match");
   if (!FcInit()) {
     return std::nullopt;
   }
@@ -157,6 +159,7 @@ std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_
   if (!file) {
     return std::nullopt;
   }
+  const StartUpPhase phase("glyph atlas");
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
     return std::nullopt;

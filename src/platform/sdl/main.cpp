@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/platform.hpp"
+#include "base/start_up_phases.hpp"
 #include "gl_graphics_platform.hpp"
 #include "sdl_clock.hpp"
 #include "sdl_keyboard.hpp"
@@ -28,11 +29,14 @@ char instanceTag;
 }  // namespace
 
 int main(int, char**) {
-  // Signals keep their default meaning; the window's close button and Escape end the program.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "Rollwisp cannot open a display: %s\n", SDL_GetError());
-    return 1;
+  {
+    const rollwisp::StartUpPhase phase("SDL start");
+    // Signals keep their default meaning; the window's close button and Escape end the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "Rollwisp cannot open a display: %s\n", SDL_GetError());
+      return 1;
+    }
   }
   if (!hasVisibleDisplay()) {
     std::fprintf(stderr, "Rollwisp cannot open a display: only SDL's %s video driver started\n",

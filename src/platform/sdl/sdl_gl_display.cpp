@@ -4,6 +4,7 @@
 
 #include "font_atlas.hpp"
 #include "sdl_gl_context.hpp"
+#include "sdl_gl_window.hpp"
 
 namespace rollwisp::sdl {
 
@@ -54,7 +55,7 @@ std::unique_ptr<gl::GlWindow> SdlGlDisplay::createContext(WindowHandle window) {
 
 std::unique_ptr<gl::GlWindow> SdlGlDisplay::createProbeContext() {
   requestCoreContext();
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = createGlWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     return nullptr;
   }

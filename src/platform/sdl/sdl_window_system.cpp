@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "sdl_gl_window.hpp"
 #include "sdl_keyboard.hpp"
 #include "window_manager.hpp"
 #include "x11_desktop.hpp"
@@ -139,9 +140,9 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
   const Frame frame = frameFor(style);
   const std::int32_t clientWidth = std::max(0, width - frame.left - frame.right);
   const std::int32_t clientHeight = std::max(0, height - frame.top - frame.bottom);
-  SDL_Window* sdlWindow = SDL_CreateWindow(
+  SDL_Window* sdlWindow = createGlWindow(
       title != nullptr ? title : "", x + frame.left, y + frame.top, std::max(1, clientWidth),
-      std::max(1, clientHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+      std::max(1, clientHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdlWindow == nullptr) {
     return nullptr;
   }
