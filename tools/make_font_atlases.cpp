@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "formats/font_atlas_file.hpp"
-#include "sdl/font_atlas.hpp"
+#include "sdl/font_raster.hpp"
 
 namespace {
 

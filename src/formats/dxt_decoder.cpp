@@ -1,4 +1,4 @@
-#include "dxt_decoder.hpp"
+#include "formats/dxt_decoder.hpp"
 
 #include <algorithm>
 #include <array>

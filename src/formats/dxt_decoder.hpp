@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "dds_reader.hpp"
+#include "formats/dds_reader.hpp"
 
 namespace rollwisp {
 

@@ -1,4 +1,4 @@
-#include "font_atlas_file.hpp"
+#include "formats/font_atlas_file.hpp"
 
 #include <algorithm>
 #include <cctype>

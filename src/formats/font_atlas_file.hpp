@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "font_atlas.hpp"
+#include "formats/font_atlas.hpp"
 
 namespace rollwisp {
 

@@ -21,7 +21,7 @@
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
-#include "sdl/font_atlas.hpp"
+#include "sdl/font_raster.hpp"
 #include "sdl/sdl_gl_context.hpp"
 #include "sdl/sdl_gl_display.hpp"
 #include "sdl/sdl_window_system.hpp"

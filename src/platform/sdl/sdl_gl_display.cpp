@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "font_atlas.hpp"
+#include "font_raster.hpp"
 #include "sdl_gl_context.hpp"
 #include "sdl_gl_window.hpp"
 

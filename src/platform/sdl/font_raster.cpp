@@ -1,4 +1,4 @@
-#include "font_atlas.hpp"
+#include "font_raster.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
