@@ -117,24 +117,19 @@ SdlWindowSystem::~SdlWindowSystem() {
 }
 
 std::uint16_t SdlWindowSystem::registerClass(const WindowClass& windowClass) {
-  if (windowClass.className == nullptr || windowClass.procedure == nullptr ||
-      classes_.contains(windowClass.className)) {
-    return 0;
-  }
-  classes_.emplace(windowClass.className, windowClass);
-  return static_cast<std::uint16_t>(0xC000u + classes_.size());
+  return classes_.add(windowClass);
 }
 
 bool SdlWindowSystem::unregisterClass(const char* className, InstanceHandle) {
-  return className != nullptr && classes_.erase(className) == 1;
+  return classes_.remove(className);
 }
 
 WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
                                            const char* title, std::uint32_t style, std::int32_t x,
                                            std::int32_t y, std::int32_t width, std::int32_t height,
                                            InstanceHandle) {
-  const auto found = className != nullptr ? classes_.find(className) : classes_.end();
-  if (found == classes_.end()) {
+  const WindowClass* windowClass = classes_.find(className);
+  if (windowClass == nullptr) {
     return nullptr;
   }
   const Frame frame = frameFor(style);
@@ -149,9 +144,8 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
   const WindowHandle window = handleOf(sdlWindow);
   WindowRecord& record = windows_[window];
   record.sdlWindow = sdlWindow;
-  record.procedure = found->second.procedure;
-  record.style = style;
-  record.exStyle = exStyle;
+  record.procedure = windowClass->procedure;
+  record.styles = WindowStyles{style, exStyle};
   record.clientX = x + frame.left;
   record.clientY = y + frame.top;
   requestPosition(record, record.clientX, record.clientY);
@@ -239,7 +233,7 @@ bool SdlWindowSystem::moveWindow(WindowHandle window, std::int32_t x, std::int32
   if (record == nullptr) {
     return false;
   }
-  const Frame frame = frameFor(record->style);
+  const Frame frame = frameFor(record->styles.style);
   placeClient(window, *record, x + frame.left, y + frame.top, width - frame.left - frame.right,
               height - frame.top - frame.bottom);
   return true;
@@ -259,7 +253,7 @@ bool SdlWindowSystem::windowRect(WindowHandle window, Rect& rect) {
   if (record == nullptr) {
     return false;
   }
-  const Frame frame = frameFor(record->style);
+  const Frame frame = frameFor(record->styles.style);
   rect = Rect{record->clientX - frame.left, record->clientY - frame.top,
               record->clientX + record->clientWidth + frame.right,
               record->clientY + record->clientHeight + frame.bottom};
@@ -300,34 +294,13 @@ bool SdlWindowSystem::updateWindow(WindowHandle window) {
 
 std::int32_t SdlWindowSystem::getWindowLong(WindowHandle window, std::int32_t index) {
   const WindowRecord* record = find(window);
-  if (record == nullptr) {
-    return 0;
-  }
-  switch (index) {
-    case windowLongStyle:
-      return static_cast<std::int32_t>(record->style);
-    case windowLongExStyle:
-      return static_cast<std::int32_t>(record->exStyle);
-    default:
-      return 0;
-  }
+  return record != nullptr ? record->styles.get(index) : 0;
 }
 
 std::int32_t SdlWindowSystem::setWindowLong(WindowHandle window, std::int32_t index,
                                             std::int32_t value) {
   WindowRecord* record = find(window);
-  if (record == nullptr) {
-    return 0;
-  }
-  std::uint32_t* field = index == windowLongStyle     ? &record->style
-                         : index == windowLongExStyle ? &record->exStyle
-                                                      : nullptr;
-  if (field == nullptr) {
-    return 0;
-  }
-  const auto previous = static_cast<std::int32_t>(*field);
-  *field = static_cast<std::uint32_t>(value);
-  return previous;
+  return record != nullptr ? record->styles.set(index, value) : 0;
 }
 
 bool SdlWindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x,
@@ -339,7 +312,7 @@ bool SdlWindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter
   }
   // The stored style decides the frame from here on, as SWP_FRAMECHANGED makes it on Windows.
   SDL_SetWindowBordered(record->sdlWindow,
-                        (record->style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
+                        (record->styles.style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
   if (insertAfter == insertTopmost || insertAfter == insertNoTopmost) {
     SDL_SetWindowAlwaysOnTop(record->sdlWindow,
                              insertAfter == insertTopmost ? SDL_TRUE : SDL_FALSE);
@@ -347,7 +320,7 @@ bool SdlWindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter
   const bool move = (flags & positionNoMove) == 0;
   const bool size = (flags & positionNoSize) == 0;
   if (move || size) {
-    const Frame frame = frameFor(record->style);
+    const Frame frame = frameFor(record->styles.style);
     placeClient(window, *record, move ? x + frame.left : record->clientX,
                 move ? y + frame.top : record->clientY,
                 size ? width - frame.left - frame.right : record->clientWidth,
@@ -372,8 +345,7 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
   record->placementPending = false;
   record->placementChecks = 0;
   // What GetWindowLongA reports of a full-screen window.
-  record->style = stylePopup;
-  record->exStyle = 0;
+  record->styles = WindowStyles{stylePopup, 0};
   if (windowManagerRuns(record->sdlWindow) &&
       SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     int x = 0;
@@ -402,14 +374,14 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   if (record == nullptr) {
     return;
   }
-  record->style = static_cast<std::uint32_t>(style);
-  record->exStyle = static_cast<std::uint32_t>(exStyle);
+  record->styles =
+      WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
   const Rect& back = record->windowedClient;
   const std::int32_t width = back.right - back.left;
   const std::int32_t height = back.bottom - back.top;
   if ((SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) {
     SDL_SetWindowBordered(record->sdlWindow,
-                          (record->style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
+                          (record->styles.style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
     placeClient(window, *record, back.left, back.top, width, height);
     return;
   }
@@ -427,17 +399,7 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
 
 bool SdlWindowSystem::peekMessage(WindowMessage& message) {
   pumpEvents();
-  if (!queue_.empty()) {
-    message = queue_.front();
-    queue_.pop_front();
-    return true;
-  }
-  if (quitPosted_) {
-    quitPosted_ = false;
-    message = WindowMessage{nullptr, messageQuit, static_cast<std::uintptr_t>(quitCode_), 0};
-    return true;
-  }
-  return false;
+  return posted_.takePosted(message) || posted_.takeQuit(message);
 }
 
 void SdlWindowSystem::translateMessage(const WindowMessage&) {
@@ -449,7 +411,7 @@ std::intptr_t SdlWindowSystem::dispatchMessage(const WindowMessage& message) {
 }
 
 bool SdlWindowSystem::waitMessage() {
-  if (!queue_.empty() || quitPosted_) {
+  if (posted_.pending()) {
     return true;
   }
   SDL_Event event;
@@ -462,7 +424,7 @@ bool SdlWindowSystem::waitMessage() {
 }
 
 std::uint32_t SdlWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
-  if (!queue_.empty() || quitPosted_) {
+  if (posted_.pending()) {
     return waitObject0;
   }
   SDL_Event event;
@@ -480,13 +442,12 @@ bool SdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, st
   if (window != nullptr && find(window) == nullptr) {
     return false;
   }
-  queue_.push_back(WindowMessage{window, message, wParam, lParam});
+  posted_.post(WindowMessage{window, message, wParam, lParam});
   return true;
 }
 
 void SdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
-  quitPosted_ = true;
-  quitCode_ = exitCode;
+  posted_.postQuit(exitCode);
 }
 
 std::intptr_t SdlWindowSystem::defaultWindowProcedure(WindowHandle window, std::uint32_t message,
@@ -720,7 +681,7 @@ void SdlWindowSystem::destroyWindow(WindowHandle window) {
   }
   send(window, messageDestroy, 0, 0);
   record->destroyed = true;
-  std::erase_if(queue_, [window](const WindowMessage& queued) { return queued.window == window; });
+  posted_.dropFor(window);
   // The SDL window itself stays until the end, since the graphics released after the loop were
   // made on it; hiding it is what a person sees of the destruction.
   SDL_HideWindow(record->sdlWindow);
@@ -749,7 +710,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
     return;
   }
   const auto queue = [&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    queue_.push_back(WindowMessage{window, message, wParam, lParam});
+    posted_.post(WindowMessage{window, message, wParam, lParam});
   };
   const auto queueSize = [&](std::int32_t width, std::int32_t height) {
     if (record->clientWidth != width || record->clientHeight != height) {

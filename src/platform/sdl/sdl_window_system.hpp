@@ -9,11 +9,10 @@
 // Win32 program that knows the monitors' densities sees them: on a Wayland output of scale 2 a
 // client area of 960 x 540 in SDL's units is 1920 x 1080 here.
 
-#include <deque>
 #include <map>
-#include <string>
 #include <vector>
 
+#include "base/window_bookkeeping.hpp"
 #include "base/window_system.hpp"
 
 struct SDL_Window;
@@ -81,8 +80,7 @@ class SdlWindowSystem final : public WindowSystem {
   struct WindowRecord {
     SDL_Window* sdlWindow = nullptr;
     WindowProcedure procedure = nullptr;
-    std::uint32_t style = 0;
-    std::uint32_t exStyle = 0;
+    WindowStyles styles;
     std::int32_t clientX = 0;
     std::int32_t clientY = 0;
     std::int32_t clientWidth = 0;
@@ -131,12 +129,10 @@ class SdlWindowSystem final : public WindowSystem {
   void pumpEvents();
   void translateEvent(const SDL_Event& event);
 
-  std::map<std::string, WindowClass> classes_;
+  WindowClassTable classes_;
   std::map<WindowHandle, WindowRecord> windows_;
-  std::deque<WindowMessage> queue_;
+  PostedMessages posted_;
   Frame knownFrame_;
-  bool quitPosted_ = false;
-  std::int32_t quitCode_ = 0;
 };
 
 }  // namespace rollwisp::sdl

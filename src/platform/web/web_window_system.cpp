@@ -39,31 +39,25 @@ WebWindowSystem::~WebWindowSystem() {
 }
 
 std::uint16_t WebWindowSystem::registerClass(const WindowClass& windowClass) {
-  if (windowClass.className == nullptr || windowClass.procedure == nullptr ||
-      classes_.contains(windowClass.className)) {
-    return 0;
-  }
-  classes_.emplace(windowClass.className, windowClass);
-  return static_cast<std::uint16_t>(0xC000u + classes_.size());
+  return classes_.add(windowClass);
 }
 
 bool WebWindowSystem::unregisterClass(const char* className, InstanceHandle) {
-  return className != nullptr && classes_.erase(className) == 1;
+  return classes_.remove(className);
 }
 
 WindowHandle WebWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
                                            const char*, std::uint32_t style, std::int32_t x,
                                            std::int32_t y, std::int32_t width, std::int32_t height,
                                            InstanceHandle) {
-  const auto found = className != nullptr ? classes_.find(className) : classes_.end();
+  const WindowClass* windowClass = classes_.find(className);
   // The page has one canvas, so one window.
-  if (found == classes_.end() || record_.created) {
+  if (windowClass == nullptr || record_.created) {
     return nullptr;
   }
   record_.created = true;
-  record_.procedure = found->second.procedure;
-  record_.style = style;
-  record_.exStyle = exStyle;
+  record_.procedure = windowClass->procedure;
+  record_.styles = WindowStyles{style, exStyle};
   // Hidden until shown, as a new window is.
   showCanvas(false);
   // Creation reports the first client size to the procedure, as CreateWindowExA does.
@@ -164,34 +158,13 @@ bool WebWindowSystem::updateWindow(WindowHandle window) {
 
 std::int32_t WebWindowSystem::getWindowLong(WindowHandle window, std::int32_t index) {
   const WindowRecord* record = find(window);
-  if (record == nullptr) {
-    return 0;
-  }
-  switch (index) {
-    case windowLongStyle:
-      return static_cast<std::int32_t>(record->style);
-    case windowLongExStyle:
-      return static_cast<std::int32_t>(record->exStyle);
-    default:
-      return 0;
-  }
+  return record != nullptr ? record->styles.get(index) : 0;
 }
 
 std::int32_t WebWindowSystem::setWindowLong(WindowHandle window, std::int32_t index,
                                             std::int32_t value) {
   WindowRecord* record = find(window);
-  if (record == nullptr) {
-    return 0;
-  }
-  std::uint32_t* field = index == windowLongStyle     ? &record->style
-                         : index == windowLongExStyle ? &record->exStyle
-                                                      : nullptr;
-  if (field == nullptr) {
-    return 0;
-  }
-  const auto previous = static_cast<std::int32_t>(*field);
-  *field = static_cast<std::uint32_t>(value);
-  return previous;
+  return record != nullptr ? record->styles.set(index, value) : 0;
 }
 
 bool WebWindowSystem::setWindowPos(WindowHandle window, WindowHandle, std::int32_t x,
@@ -220,8 +193,7 @@ void WebWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
   }
   record->windowedClient = PixelSize{record->clientWidth, record->clientHeight};
   // What GetWindowLongA reports of a full-screen window.
-  record->style = stylePopup;
-  record->exStyle = 0;
+  record->styles = WindowStyles{stylePopup, 0};
   pageFullScreen_ = PageFullScreen::asked;
   requestFullScreen();
   // The canvas takes the screen's size once the browser shows it full screen; until then the
@@ -238,8 +210,8 @@ void WebWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   if (record == nullptr) {
     return;
   }
-  record->style = static_cast<std::uint32_t>(style);
-  record->exStyle = static_cast<std::uint32_t>(exStyle);
+  record->styles =
+      WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
   // Set before the browser's answer, which then reports no exit of its own.
   pageFullScreen_ = PageFullScreen::off;
   exitFullScreen();
@@ -247,25 +219,18 @@ void WebWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
 }
 
 bool WebWindowSystem::peekMessage(WindowMessage& message) {
-  if (queue_.empty() && !quitPosted_ && !handedOver_) {
+  if (!posted_.pending() && !handedOver_) {
     // Once per pass: the frame drawn in the last one is shown, and the events of the time until
     // the next animation frame are queued.
     waitForAnimationFrame();
     handedOver_ = true;
     followPage();
   }
-  if (!queue_.empty()) {
-    message = queue_.front();
-    queue_.pop_front();
+  if (posted_.takePosted(message)) {
     return true;
   }
   handedOver_ = false;
-  if (quitPosted_) {
-    quitPosted_ = false;
-    message = WindowMessage{nullptr, messageQuit, static_cast<std::uintptr_t>(quitCode_), 0};
-    return true;
-  }
-  return false;
+  return posted_.takeQuit(message);
 }
 
 void WebWindowSystem::translateMessage(const WindowMessage&) {
@@ -280,7 +245,7 @@ std::intptr_t WebWindowSystem::dispatchMessage(const WindowMessage& message) {
 }
 
 bool WebWindowSystem::waitMessage() {
-  while (queue_.empty() && !quitPosted_) {
+  while (!posted_.pending()) {
     waitForWake();
     followPage();
   }
@@ -288,11 +253,11 @@ bool WebWindowSystem::waitMessage() {
 }
 
 std::uint32_t WebWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
-  if (queue_.empty() && !quitPosted_) {
+  if (!posted_.pending()) {
     waitForWakeOrTimeout(milliseconds);
     followPage();
   }
-  return queue_.empty() && !quitPosted_ ? waitTimeout : waitObject0;
+  return posted_.pending() ? waitObject0 : waitTimeout;
 }
 
 bool WebWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
@@ -300,13 +265,12 @@ bool WebWindowSystem::postMessage(WindowHandle window, std::uint32_t message, st
   if (window != nullptr && find(window) == nullptr) {
     return false;
   }
-  queue_.push_back(WindowMessage{window, message, wParam, lParam});
+  posted_.post(WindowMessage{window, message, wParam, lParam});
   return true;
 }
 
 void WebWindowSystem::postQuitMessage(std::int32_t exitCode) {
-  quitPosted_ = true;
-  quitCode_ = exitCode;
+  posted_.postQuit(exitCode);
 }
 
 std::intptr_t WebWindowSystem::defaultWindowProcedure(WindowHandle window, std::uint32_t message,
@@ -377,14 +341,14 @@ void WebWindowSystem::queue(std::uint32_t message, std::uintptr_t wParam) {
   if (!record_.created || record_.destroyed) {
     return;
   }
-  queue_.push_back(WindowMessage{handle(), message, wParam, 0});
+  posted_.post(WindowMessage{handle(), message, wParam, 0});
   wakeWaiter();
 }
 
 void WebWindowSystem::destroyWindow() {
   send(messageDestroy, 0, 0);
   record_.destroyed = true;
-  queue_.clear();
+  posted_.dropFor(handle());
   exitFullScreen();
   showCanvas(false);
 }

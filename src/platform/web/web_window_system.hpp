@@ -8,10 +8,7 @@
 // empty hands the browser its turn until its next animation frame, so each pass of the message
 // loop is one frame of the page.
 
-#include <deque>
-#include <map>
-#include <string>
-
+#include "base/window_bookkeeping.hpp"
 #include "base/window_system.hpp"
 #include "page.hpp"
 
@@ -77,8 +74,7 @@ class WebWindowSystem final : public WindowSystem {
 
   struct WindowRecord {
     WindowProcedure procedure = nullptr;
-    std::uint32_t style = 0;
-    std::uint32_t exStyle = 0;
+    WindowStyles styles;
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t clientWidth = 0;
@@ -105,11 +101,9 @@ class WebWindowSystem final : public WindowSystem {
   static int onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
                                 void* self);
 
-  std::map<std::string, WindowClass> classes_;
+  WindowClassTable classes_;
   WindowRecord record_;
-  std::deque<WindowMessage> queue_;
-  bool quitPosted_ = false;
-  std::int32_t quitCode_ = 0;
+  PostedMessages posted_;
   // The browser has had its turn in this pass of the message loop.
   bool handedOver_ = false;
   PageFullScreen pageFullScreen_ = PageFullScreen::off;
