@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "wait_until.hpp"
 #include "x_display.hpp"
 
 namespace rollwisp::e2e {
@@ -36,6 +37,18 @@ struct Extent {
   int height = 0;
 };
 std::optional<Extent> ballExtent(const Image& image, const Region& region);
+// The ball's extent in the first of shoot()'s shots, taken until one shows it or the wait's
+// deadline passes.
+template <typename Shoot>
+std::optional<Extent> firstBallExtent(Shoot shoot) {
+  std::optional<Extent> extent;
+  waitUntil([&] {
+    const Image image = shoot();
+    extent = ballExtent(image, Region{0, 0, image.width, image.height});
+    return extent.has_value();
+  });
+  return extent;
+}
 // The height of the topmost line of the overlay's yellow text: the first run of rows in the
 // region that hold yellow pixels.
 int firstTextLineHeight(const Image& image, const Region& region);

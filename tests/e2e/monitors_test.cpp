@@ -49,12 +49,7 @@ class MonitorsTest : public ProgramTest {
 
   // The ball's width over its height in a shot of the window, with the textures off.
   std::optional<double> ballAspect(const std::string& name) {
-    std::optional<Extent> extent;
-    waitUntil([&] {
-      const Image image = shot(name);
-      extent = ballExtent(image, Region{0, 0, image.width, image.height});
-      return extent.has_value();
-    });
+    const std::optional<Extent> extent = firstBallExtent([&] { return shot(name); });
     if (!extent) {
       return std::nullopt;
     }

@@ -142,12 +142,7 @@ class WaylandTest : public testing::Test {
 
   // The ball's width over its height once the picture has settled, with the textures off.
   std::optional<double> ballAspect(const std::string& name, Extent* measured = nullptr) {
-    std::optional<Extent> extent;
-    waitUntil([&] {
-      const Image shot = clientShot(name);
-      extent = ballExtent(shot, Region{0, 0, shot.width, shot.height});
-      return extent.has_value();
-    });
+    const std::optional<Extent> extent = firstBallExtent([&] { return clientShot(name); });
     if (!extent) {
       return std::nullopt;
     }
