@@ -37,6 +37,7 @@
 #include "sdl/sdl_keyboard.hpp"
 #include "sdl/sdl_window_system.hpp"
 #include "support/allocation_counter.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace {
 
@@ -279,10 +280,11 @@ int main(int argc, char** argv) {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int result = 1;
   {
-    rollwisp::sdl::SdlWindowSystem windows;
+    rollwisp::win32_shape::KeyLatch keys;
+    rollwisp::sdl::SdlWindowSystem windows(keys);
     rollwisp::sdl::GlGraphicsPlatform gl;
     rollwisp::bench::SampleLimit graphics(gl, options->samples.value_or(anySamples));
-    rollwisp::sdl::SdlKeyboardSource keyboard(instance);
+    rollwisp::sdl::SdlKeyboardSource keyboard(instance, keys);
     rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{windows, graphics, keyboard, clock};
     if (!rollwisp::startProgram(platform, instance, rollwisp::showNormal)) {

@@ -13,10 +13,13 @@
 
 #include "sdl_gl_window.hpp"
 #include "sdl_keyboard.hpp"
+#include "win32_shape/win32_values.hpp"
 #include "window_manager.hpp"
 #include "x11_desktop.hpp"
 
 namespace rollwisp::sdl {
+
+using win32_shape::WindowStyles;
 
 namespace {
 
@@ -24,21 +27,11 @@ namespace {
 constexpr std::uint32_t framedStyles = 0x00C00000u | 0x00040000u;
 
 constexpr std::int32_t defaultDpi = 96;
-// Windows 7 (6.1): the font quality the shell picks from it matches what the GL font draws.
-constexpr std::uint32_t reportedVersion = 6u | (1u << 8);
-constexpr std::uintptr_t activeMinimised = 0x00010000u;
-constexpr std::int32_t messageBoxOk = 1;
-constexpr std::int32_t showHide = 0;
 // How often a settled position is asked for again when the window manager put it elsewhere.
 constexpr int maxPlacementChecks = 2;
 
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
-}
-
-std::intptr_t sizeParameter(std::int32_t width, std::int32_t height) {
-  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(width) & 0xFFFFu) |
-                                    ((static_cast<std::uint32_t>(height) & 0xFFFFu) << 16));
 }
 
 bool isShown(SDL_Window* window) {
@@ -267,7 +260,7 @@ bool SdlWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
   }
   const bool wasVisible = isShown(record->sdlWindow);
   switch (command) {
-    case showHide:
+    case win32_shape::showHide:
       SDL_HideWindow(record->sdlWindow);
       break;
     case showMinimize:
@@ -470,7 +463,7 @@ std::int32_t SdlWindowSystem::messageBox(WindowHandle owner, const char* text, c
   const int shown =
       SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", shownText,
                                record != nullptr ? record->sdlWindow : nullptr);
-  return shown == 0 ? messageBoxOk : 0;
+  return shown == 0 ? win32_shape::messageBoxOk : 0;
 }
 
 bool SdlWindowSystem::processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) {
@@ -505,7 +498,7 @@ void SdlWindowSystem::setThreadAffinityMask(std::uintptr_t) {
 }
 
 std::uint32_t SdlWindowSystem::version() {
-  return reportedVersion;
+  return win32_shape::reportedVersion;
 }
 
 std::int32_t SdlWindowSystem::screenDpiY() {
@@ -662,7 +655,7 @@ void SdlWindowSystem::sendSize(WindowHandle window, WindowRecord& record, std::i
   }
   record.clientWidth = width;
   record.clientHeight = height;
-  send(window, messageSize, 0, sizeParameter(width, height));
+  send(window, messageSize, 0, win32_shape::sizeParameter(width, height));
 }
 
 std::intptr_t SdlWindowSystem::send(WindowHandle window, std::uint32_t message,
@@ -695,10 +688,24 @@ void SdlWindowSystem::pumpEvents() {
   settlePlacements();
 }
 
-void SdlWindowSystem::translateEvent(const SDL_Event& event) {
+void SdlWindowSystem::translateKey(const SDL_Event& event) {
+  if (find(handleOf(SDL_GetWindowFromID(event.key.windowID))) == nullptr) {
+    return;
+  }
+  const KeyCode code = keyCodeOfScancode(event.key.keysym.scancode);
+  if (code == noKeyCode) {
+    return;
+  }
   if (event.type == SDL_KEYDOWN) {
-    // The keyboard's one feed besides SDL's key state, which this pump moves as well.
-    noteKeyDown(event.key);
+    keys_.keyDown(code, event.key.repeat != 0);
+  } else {
+    keys_.keyUp(code);
+  }
+}
+
+void SdlWindowSystem::translateEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    translateKey(event);
     return;
   }
   if (event.type != SDL_WINDOWEVENT) {
@@ -716,7 +723,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
     if (record->clientWidth != width || record->clientHeight != height) {
       record->clientWidth = width;
       record->clientHeight = height;
-      queue(messageSize, 0, sizeParameter(width, height));
+      queue(messageSize, 0, win32_shape::sizeParameter(width, height));
     }
   };
   switch (event.window.event) {
@@ -740,11 +747,12 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       queue(messageActivate, activeActive, 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      keys_.focusLost();
       queue(messageActivate, activeInactive, 0);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       record->minimised = true;
-      queue(messageActivate, activeMinimised, 0);
+      queue(messageActivate, win32_shape::activeMinimised, 0);
       queueSize(0, 0);
       break;
     case SDL_WINDOWEVENT_RESTORED:

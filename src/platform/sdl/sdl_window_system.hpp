@@ -3,7 +3,8 @@
 // relies on. A WindowHandle here is the SDL_Window* itself. SDL's window events become the
 // shell's messages (size, activation, paint, close) in one queue that peekMessage hands out; the
 // calls that move or size a window deliver their size message to the procedure before returning.
-// Its pump is the one that SDL's queue has: key-down events go on to the keyboard from there.
+// Its pump is the one that SDL's queue has: the key events of its windows go from there to the
+// key latch that main hands it, and so to the keyboard that reads the same latch.
 // Full screen is the desktop's own, which window managers honour; without a window manager the
 // window covers its monitor by itself. Rectangles and sizes are in pixels of the drawable, as a
 // Win32 program that knows the monitors' densities sees them: on a Wayland output of scale 2 a
@@ -12,8 +13,9 @@
 #include <map>
 #include <vector>
 
-#include "base/window_bookkeeping.hpp"
 #include "base/window_system.hpp"
+#include "win32_shape/key_latch.hpp"
+#include "win32_shape/window_bookkeeping.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -22,7 +24,8 @@ namespace rollwisp::sdl {
 
 class SdlWindowSystem final : public WindowSystem {
  public:
-  SdlWindowSystem() = default;
+  // Latches the key events of its windows into keys, which must outlive it.
+  explicit SdlWindowSystem(win32_shape::KeyLatch& keys) : keys_(keys) {}
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
   // Destroys the SDL windows that are left, after the graphics that used them are gone.
@@ -80,7 +83,7 @@ class SdlWindowSystem final : public WindowSystem {
   struct WindowRecord {
     SDL_Window* sdlWindow = nullptr;
     WindowProcedure procedure = nullptr;
-    WindowStyles styles;
+    win32_shape::WindowStyles styles;
     std::int32_t clientX = 0;
     std::int32_t clientY = 0;
     std::int32_t clientWidth = 0;
@@ -128,10 +131,12 @@ class SdlWindowSystem final : public WindowSystem {
   void destroyWindow(WindowHandle window);
   void pumpEvents();
   void translateEvent(const SDL_Event& event);
+  void translateKey(const SDL_Event& event);
 
-  WindowClassTable classes_;
+  win32_shape::KeyLatch& keys_;
+  win32_shape::WindowClassTable classes_;
   std::map<WindowHandle, WindowRecord> windows_;
-  PostedMessages posted_;
+  win32_shape::PostedMessages posted_;
   Frame knownFrame_;
 };
 
