@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/display_mode.hpp"
-#include "app/main_window.hpp"
 #include "dom_key_codes.hpp"
 #include "win32_shape/win32_values.hpp"
 
@@ -381,11 +379,8 @@ void WebWindowSystem::followPage() {
   }
   if (pageLeftFullScreen_) {
     pageLeftFullScreen_ = false;
-    // The switch that Alt+Enter makes, so that the shell's full-screen state, the device and
-    // the lens follow the browser.
-    if (fullScreen) {
-      switchDisplayMode();
-    }
+    // The shell follows the browser back to the window as Alt+Enter takes it there.
+    queue(messageFullScreenEnded, 0);
   }
 }
 

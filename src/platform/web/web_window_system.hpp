@@ -5,7 +5,8 @@
 // main hands it, which the keyboard reads; the calls that size the window deliver their size
 // message to the procedure before returning. Full screen is the browser's own, asked for
 // through the Fullscreen API; when the browser leaves it by itself (Escape, a refused request),
-// the program switches back to the window as Alt+Enter would. The peek that finds the queue
+// the window gets messageFullScreenEnded, and the shell goes back to the window as Alt+Enter
+// would. The peek that finds the queue
 // empty hands the browser its turn until its next animation frame, so each pass of the message
 // loop is one frame of the page.
 
