@@ -32,8 +32,8 @@
 #include "motion/frame_timer.hpp"
 #include "sample_limit.hpp"
 #include "scene/scene_render.hpp"
-#include "sdl/gl_graphics_platform.hpp"
 #include "sdl/sdl_clock.hpp"
+#include "sdl/sdl_graphics_platform.hpp"
 #include "sdl/sdl_keyboard.hpp"
 #include "sdl/sdl_window_system.hpp"
 #include "support/allocation_counter.hpp"
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
   {
     rollwisp::win32_shape::KeyLatch keys;
     rollwisp::sdl::SdlWindowSystem windows(keys);
-    rollwisp::sdl::GlGraphicsPlatform gl;
+    rollwisp::sdl::SdlGraphicsPlatform gl;
     rollwisp::bench::SampleLimit graphics(gl, options->samples.value_or(anySamples));
     rollwisp::sdl::SdlKeyboardSource keyboard(instance, keys);
     rollwisp::sdl::SdlClock clock;

@@ -16,7 +16,7 @@
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
 #include "scene/view_options.hpp"
-#include "sdl/gl_graphics_platform.hpp"
+#include "sdl/sdl_graphics_platform.hpp"
 #include "sdl/sdl_window_system.hpp"
 #include "win32_shape/key_latch.hpp"
 
@@ -51,7 +51,7 @@ class PortableSceneTest : public ::testing::Test {
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
   }
 
-  sdl::GlGraphicsPlatform graphics_;
+  sdl::SdlGraphicsPlatform graphics_;
   win32_shape::KeyLatch keys_;
   std::unique_ptr<sdl::SdlWindowSystem> windows_;
 };
