@@ -23,9 +23,10 @@ class GlVertexBuffer;
 class GlDevice final : public GraphicsDevice {
  public:
   // Takes the window's context and makes it current; fails (null) when it cannot be made current
-  // or the back buffer cannot be built. Fonts come from the display, which outlives the device.
+  // or the back buffer cannot be built. The parameters come back with the back buffer's size.
+  // Fonts come from the display, which outlives the device.
   static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
-                                          const PresentParameters& parameters, GlDisplay& display,
+                                          PresentParameters& parameters, GlDisplay& display,
                                           const GlSwitches& switches);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
@@ -73,7 +74,8 @@ class GlDevice final : public GraphicsDevice {
   GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters,
            GlDisplay& display, const GlFeatures& features);
   bool minimised() const;
-  bool buildTargets(const PresentParameters& parameters);
+  // Builds the back buffer and writes its size into the parameters.
+  bool buildTargets(PresentParameters& parameters);
 
   std::unique_ptr<GlWindow> window_;
   GlDisplay& display_;
