@@ -11,10 +11,10 @@
 #include "formats/file_bytes.hpp"
 #include "gl/gl_api.hpp"
 #include "gl/gl_device.hpp"
-#include "gl/gl_read_back.hpp"
 #include "gl/gl_render_targets.hpp"
 #include "gl/gl_texture.hpp"
 #include "gl_test_window.hpp"
+#include "support/gl_read_back.hpp"
 #include "temporary_files.hpp"
 
 namespace rollwisp::gl {

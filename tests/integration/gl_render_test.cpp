@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gl/gl_read_back.hpp"
 #include "gl_test_window.hpp"
+#include "support/gl_read_back.hpp"
 
 namespace rollwisp::gl {
 namespace {

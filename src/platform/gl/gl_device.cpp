@@ -80,14 +80,10 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
 
 std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
                                            PresentParameters& parameters, GlDisplay& display,
-                                           const GlSwitches& switches) {
-  if (!window->makeCurrent()) {
-    return nullptr;
-  }
+                                           const GlFeatures& features) {
   window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
   const StartUpPhase phase("back buffer");
-  std::unique_ptr<GlDevice> device(
-      new GlDevice(std::move(window), parameters, display, detectGlFeatures(switches)));
+  std::unique_ptr<GlDevice> device(new GlDevice(std::move(window), parameters, display, features));
   if (!device->buildTargets(parameters)) {
     return nullptr;
   }
