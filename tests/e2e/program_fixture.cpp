@@ -83,7 +83,11 @@ std::string readText(const Image& image, const Region& region, TextColour colour
   const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
   savePpm(crop, path);
   std::string text;
-  if (FILE* reader = popen(("tesseract " + path + " stdout --psm 6 2>/dev/null").c_str(), "r")) {
+  // One thread: tesseract's OpenMP threads spin for processors, and where other programs keep
+  // them busy one small image took minutes instead of a fraction of a second.
+  const std::string command =
+      "OMP_THREAD_LIMIT=1 tesseract " + path + " stdout --psm 6 2>/dev/null";
+  if (FILE* reader = popen(command.c_str(), "r")) {
     char buffer[256];
     while (fgets(buffer, sizeof(buffer), reader) != nullptr) {
       text += buffer;
@@ -120,13 +124,6 @@ Image ProgramTest::shot(const std::string& name) {
   return image;
 }
 
-void ProgramTest::press(KeySym key) {
-  x.keyDown(key);
-  pause(keyHold);
-  x.keyUp(key);
-  pause(keyHold);
-}
-
 Image ProgramTest::steadyShot(const std::string& name) {
   Image before = shot();
   EXPECT_TRUE(waitUntil([&] {
@@ -140,11 +137,27 @@ Image ProgramTest::steadyShot(const std::string& name) {
   return before;
 }
 
+double ProgramTest::processorShare(milliseconds time) {
+  const auto start = std::chrono::steady_clock::now();
+  const double before = run->processorSeconds();
+  pause(time);
+  const double used = run->processorSeconds() - before;
+  return used / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ProgramTest::activeProcessorShare() {
+  // Held: a held key that repeats still drives, as driving reads whether it is down.
+  const Image before = shot();
+  x.keyDown(XK_w);
+  const bool driving = waitUntil([&] { return meanDifference(before, shot(), floorArea) > 5.0; });
+  const double share = driving ? processorShare(milliseconds(1000)) : 0.0;
+  x.keyUp(XK_w);
+  return share;
+}
+
 void ProgramTest::expectExitOnEscape() {
-  ASSERT_TRUE(waitUntil([&] {
-    press(XK_Escape);
-    return !run->running();
-  })) << "the program did not end after Escape";
+  ASSERT_TRUE(press(XK_Escape, [&] { return !run->running(); }))
+      << "the program did not end after Escape";
   EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
 }
 

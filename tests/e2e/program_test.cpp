@@ -78,32 +78,29 @@ TEST_F(ProgramTest, CommandKeysChangeWhatIsShown) {
   ASSERT_NO_FATAL_FAILURE(start());
   const Image textured = steadyShot("textured");
   const double colourful = meanSaturation(textured, floorArea);
-  press(XK_t);
-  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+  EXPECT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
       << "T did not turn the floor grey-white";
   shot("textures_off");
-  press(XK_t);
-  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) > colourful * 0.8; }))
+  EXPECT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), floorArea) > colourful * 0.8; }))
       << "a second T did not bring the colours back";
 
   const int statusText = yellowPixels(shot(), textArea);
-  press(XK_h);
-  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
+  EXPECT_TRUE(press(XK_h, [&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
       << "H did not show the help text";
   shot("help");
-  press(XK_h);
-  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }));
+  EXPECT_TRUE(press(XK_h, [&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }))
+      << "a second H did not bring the status back";
 
   EXPECT_NE(
       readText(shot(), textArea, TextColour::overlayYellow, "status_text").find("Spring enabled"),
       std::string::npos);
-  press(XK_space);
   std::string status;
-  EXPECT_TRUE(waitUntil([&] {
-    status = readText(shot(), textArea, TextColour::overlayYellow, "status_text");
-    return status.find("Spring disabled") != std::string::npos;
-  })) << "Space did not disable the spring; the text reads: "
-      << status;
+  EXPECT_TRUE(press(XK_space,
+                    [&] {
+                      status = readText(shot(), textArea, TextColour::overlayYellow, "status_text");
+                      return status.find("Spring disabled") != std::string::npos;
+                    }))
+      << "Space did not disable the spring; the text reads: " << status;
   expectExitOnEscape();
 }
 
@@ -112,8 +109,7 @@ TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain)
   const Image hidden = steadyShot("lag_graph_not_yet_shown");
   EXPECT_EQ(graphLinePixels(hidden, graphArea), 0);
 
-  press(XK_g);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(press(XK_g, [&] {
     const Image now = shot();
     return graphLinePixels(now, graphArea) > 150 && meanDifference(hidden, now, graphArea) > 10.0;
   })) << "G did not show the graph";
@@ -138,40 +134,28 @@ TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain)
   shot("lag_graph_turning");
   x.keyUp(XK_d);
 
-  press(XK_g);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(press(XK_g, [&] {
     const Image now = shot();
     return graphLinePixels(now, graphArea) == 0 && yellowPixels(now, graphLabelArea) == 0;
   })) << "a second G did not hide the graph";
   shot("lag_graph_hidden_again");
 
-  press(XK_h);
   std::string help;
-  EXPECT_TRUE(waitUntil([&] {
-    help = readText(shot(), helpArea, TextColour::overlayYellow, "help_text");
-    return help.find("to show and hide the camera's lag graph") != std::string::npos;
-  })) << "the help text reads: "
-      << help;
+  EXPECT_TRUE(press(XK_h,
+                    [&] {
+                      help = readText(shot(), helpArea, TextColour::overlayYellow, "help_text");
+                      // The line of the G key; its short words are the ones OCR misreads.
+                      return help.find("hide the camera's lag graph") != std::string::npos;
+                    }))
+      << "the help text reads: " << help;
   expectExitOnEscape();
 }
 
 TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
   ASSERT_NO_FATAL_FAILURE(start());
-  const auto altEnter = [this] {
-    x.keyDown(XK_Alt_L);
-    pause(keyHold);
-    press(XK_Return);
-    x.keyUp(XK_Alt_L);
-  };
-  // Presses Alt+Enter again, as a person would, only when a press has not switched the mode.
+  // One press each way: a press the program lost fails the test.
   const auto switchTo = [&](const Placement& target) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      altEnter();
-      if (waitUntil([&] { return x.placement(window) == target; }, milliseconds(10000))) {
-        return true;
-      }
-    }
-    return false;
+    return pressAltEnter([&] { return x.placement(window) == target; });
   };
   EXPECT_TRUE(switchTo(fullScreen))
       << "the window is at " << testing::PrintToString(x.placement(window));
@@ -191,6 +175,8 @@ TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
 
 TEST_F(ProgramTest, InactiveWindowDrawsNothingAndUsesNoProcessor) {
   ASSERT_NO_FATAL_FAILURE(start());
+  const double active = activeProcessorShare();
+  ASSERT_GT(active, 0.0) << "W held did not move the floor";
   const Window other = x.createWindow("Rollwisp test focus");
   x.focus(other);
   // Once inactive, the frame loop waits: shots stop changing even with W held.
@@ -203,14 +189,15 @@ TEST_F(ProgramTest, InactiveWindowDrawsNothingAndUsesNoProcessor) {
     return still;
   }));
   x.keyDown(XK_w);
-  const double processorBefore = run->processorSeconds();
-  pause(milliseconds(2000));
-  const double processorUsed = run->processorSeconds() - processorBefore;
+  const double inactive = processorShare(milliseconds(2000));
   const Image held = shot("inactive_with_w");
   x.keyUp(XK_w);
   EXPECT_EQ(meanDifference(before, held, Region{0, 0, 960, 540}), 0.0);
-  EXPECT_LT(processorUsed, 0.1) << "processor seconds used in 2 s while inactive";
-  RecordProperty("inactiveProcessorMilliseconds", static_cast<int>(processorUsed * 1000));
+  // Waiting for a message takes no processor; drawing on takes the whole of one or more.
+  EXPECT_LT(inactive, active / 20)
+      << "processor share inactive " << inactive << ", active " << active;
+  RecordProperty("inactiveProcessorPermille", static_cast<int>(inactive * 1000));
+  RecordProperty("activeProcessorPermille", static_cast<int>(active * 1000));
 
   // Focus back: frames resume and W drives again.
   x.focus(window);
@@ -317,16 +304,12 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   })) << "the error box reads: "
       << boxText;
 
-  // Closes the box as a person does, pressing Return until it has gone.
-  EXPECT_TRUE(waitUntil([&] {
-    if (const std::optional<Window> open = x.findWindow("Error")) {
-      x.focus(*open);
-      x.keyDown(XK_Return);
-      pause(milliseconds(50));
-      x.keyUp(XK_Return);
-    }
-    return !run.running();
-  }));
+  // Closes the box as a person does: once it has the focus, one press of Return (the box acts on
+  // the key going up).
+  x.focus(*box);
+  ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == *box; })) << "the box took no focus";
+  x.tap(XK_Return);
+  EXPECT_TRUE(waitUntil([&] { return !run.running(); })) << "one Return did not close the box";
   const std::optional<int> code = run.waitExit(milliseconds(30000));
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);

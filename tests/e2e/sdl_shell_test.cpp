@@ -402,21 +402,26 @@ TEST_F(SdlShellTest, ErrorBoxShowsTheTextAndWritesItToStandardError) {
   // Opened here, before the box: SDL forks a child to show it, and a fork while the helper
   // thread sits inside XOpenDisplay leaves Xlib's global lock held in the child forever.
   XDisplay hands;
-  std::thread person([&returned, &hands] {
-    // Presses Return on the box until it has gone, as a person would press again.
-    waitUntil([&] {
-      if (const std::optional<Window> box = hands.findWindow("Error")) {
-        hands.focus(*box);
+  std::atomic<bool> pressed{false};
+  std::thread person([&returned, &hands, &pressed] {
+    // Once the box is there with the focus, one press of Return (the box acts on the key going
+    // up): a press the box lost leaves it open, and the test fails.
+    std::optional<Window> box;
+    if (waitUntil(
+            [&] { return returned.load() || (box = hands.findWindow("Error")).has_value(); }) &&
+        box) {
+      hands.focus(*box);
+      if (waitUntil([&] { return hands.focusedWindow() == *box; })) {
         hands.tap(XK_Return);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pressed = true;
       }
-      return returned.load();
-    });
+    }
   });
   testing::internal::CaptureStderr();
   const int result =
       system.messageBox(nullptr, "Direct3D initialization failed!", "Error", messageBoxIconError);
   returned = true;
+  EXPECT_TRUE(pressed.load()) << "the box closed before it was pressed, or never took the focus";
   const std::string errorOutput = testing::internal::GetCapturedStderr();
   person.join();
   EXPECT_EQ(result, 1);

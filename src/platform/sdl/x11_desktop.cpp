@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,27 @@ namespace rollwisp::sdl {
 bool onX11() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+std::optional<int> xftDpiIn(std::string_view resources) {
+  constexpr std::string_view name = "Xft.dpi:";
+  while (!resources.empty()) {
+    const std::size_t end = resources.find('\n');
+    const std::string_view line = resources.substr(0, end);
+    if (line.starts_with(name)) {
+      const std::string value(line.substr(name.size()));
+      const double dpi = std::strtod(value.c_str(), nullptr);
+      if (dpi > 0.0 && dpi < 10000.0) {
+        return static_cast<int>(std::lround(dpi));
+      }
+      return std::nullopt;
+    }
+    if (end == std::string_view::npos) {
+      break;
+    }
+    resources.remove_prefix(end + 1);
+  }
+  return std::nullopt;
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -126,27 +148,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window* window) {
 std::optional<int> xftDpi(SDL_Window* window) {
   Display* display = XWindowOf(window).display;
   const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
-  if (resources == nullptr) {
-    return std::nullopt;
-  }
-  // One resource per line, "name:<spaces or tabs>value".
-  constexpr char name[] = "Xft.dpi:";
-  for (const char* line = resources; *line != '\0';) {
-    const char* end = std::strchr(line, '\n');
-    const std::string entry(line, end != nullptr ? end : line + std::strlen(line));
-    if (entry.rfind(name, 0) == 0) {
-      const double dpi = std::strtod(entry.c_str() + sizeof(name) - 1, nullptr);
-      if (dpi > 0.0 && dpi < 10000.0) {
-        return static_cast<int>(dpi + 0.5);
-      }
-      return std::nullopt;
-    }
-    if (end == nullptr) {
-      break;
-    }
-    line = end + 1;
-  }
-  return std::nullopt;
+  return resources != nullptr ? xftDpiIn(resources) : std::nullopt;
 }
 
 void requestInputFocus(SDL_Window* window) {

@@ -6,6 +6,7 @@
 // other video systems each answers that there is nothing to add.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/window_system.hpp"
@@ -25,6 +26,9 @@ bool windowManagerRuns(SDL_Window* window);
 std::vector<MonitorInfo> xMonitors(SDL_Window* window);
 // The Xft.dpi resource of the window's X display, when it is set to a positive number.
 std::optional<int> xftDpi(SDL_Window* window);
+// The same of the resources as an X display holds them, one "name:\tvalue" a line; the density in
+// whole dots per inch, rounded.
+std::optional<int> xftDpiIn(std::string_view resources);
 // Gives the window the keyboard focus. On X only once the window is viewable, and an error is
 // dropped: a window manager that has not mapped the window yet makes the request fail, and
 // Xlib's default handler would end the program for it.
