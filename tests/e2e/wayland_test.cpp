@@ -265,8 +265,9 @@ TEST_P(WaylandRouteTest, KeysPrintedPlusAndMinusOfAGermanKeyboardChangeTheSpring
       const std::string text =
           readText(clientShot(), Region{0, 0, 330, 160}, TextColour::overlayYellow, name);
       std::smatch match;
-      if (std::regex_search(text, match, std::regex("constant: *([0-9]+[.,][0-9]+)"))) {
-        constant = match[1];
+      if (std::regex_search(text, match, std::regex("constant: *([0-9]+)[.,]([0-9]+)"))) {
+        // The program writes a point; text recognition now and then reads it as a comma.
+        constant = match[1].str() + "." + match[2].str();
         return true;
       }
       return false;
