@@ -134,7 +134,7 @@ PageKeys& WebKeyboardSource::keys() {
   return keys_;
 }
 
-int WebKeyboardSource::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+EM_BOOL WebKeyboardSource::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
   const KeyCode code = keyCodeOfDomCode(event->code);
   if (code == noKeyCode) {
     return 0;
@@ -143,7 +143,7 @@ int WebKeyboardSource::onKeyDown(int, const EmscriptenKeyboardEvent* event, void
   return holdsBack(code, *event) ? 1 : 0;
 }
 
-int WebKeyboardSource::onKeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+EM_BOOL WebKeyboardSource::onKeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
   const KeyCode code = keyCodeOfDomCode(event->code);
   if (code == noKeyCode) {
     return 0;

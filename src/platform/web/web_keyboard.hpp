@@ -3,10 +3,10 @@
 // mapped to DirectInput key codes, acquired only while the page has the focus and lost with it,
 // as a foreground device is.
 
+#include <emscripten/html5.h>
+
 #include "input/keyboard_source.hpp"
 #include "page_keys.hpp"
-
-struct EmscriptenKeyboardEvent;
 
 namespace rollwisp::web {
 
@@ -32,8 +32,8 @@ class WebKeyboardSource final : public KeyboardSource {
   WebWindowSystem& windows() { return windows_; }
 
  private:
-  static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
-  static int onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
 
   InstanceHandle instance_;
   WebWindowSystem& windows_;

@@ -377,20 +377,20 @@ void WebWindowSystem::followPage() {
   }
 }
 
-int WebWindowSystem::onFocus(int, const EmscriptenFocusEvent*, void* self) {
+EM_BOOL WebWindowSystem::onFocus(int, const EmscriptenFocusEvent*, void* self) {
   static_cast<WebWindowSystem*>(self)->queue(messageActivate, activeActive);
   return 0;
 }
 
-int WebWindowSystem::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+EM_BOOL WebWindowSystem::onBlur(int, const EmscriptenFocusEvent*, void* self) {
   auto& windows = *static_cast<WebWindowSystem*>(self);
   ++windows.focusLosses_;
   windows.queue(messageActivate, activeInactive);
   return 0;
 }
 
-int WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event,
-                                        void* self) {
+EM_BOOL WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event,
+                                            void* self) {
   auto& windows = *static_cast<WebWindowSystem*>(self);
   if (event->isFullscreen) {
     if (windows.pageFullScreen_ == PageFullScreen::asked) {

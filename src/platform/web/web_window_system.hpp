@@ -8,12 +8,11 @@
 // empty hands the browser its turn until its next animation frame, so each pass of the message
 // loop is one frame of the page.
 
+#include <emscripten/html5.h>
+
 #include "base/window_bookkeeping.hpp"
 #include "base/window_system.hpp"
 #include "page.hpp"
-
-struct EmscriptenFocusEvent;
-struct EmscriptenFullscreenChangeEvent;
 
 namespace rollwisp::web {
 
@@ -96,10 +95,10 @@ class WebWindowSystem final : public WindowSystem {
   // size on the screen.
   void followPage();
 
-  static int onFocus(int eventType, const EmscriptenFocusEvent* event, void* self);
-  static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
-  static int onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
-                                void* self);
+  static EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static EM_BOOL onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
+                                    void* self);
 
   WindowClassTable classes_;
   WindowRecord record_;
