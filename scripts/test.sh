@@ -16,7 +16,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
 cmake --build build -j "$jobs"
 
-# Every formatted source stays formatted.
+# Every formatted source stays formatted. The sources are written in forms that Debian 12's
+# clang-format (14) and Debian 13's (19) lay out alike, so either release's verdict holds for both.
 git ls-files -- '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 
 source scripts/virtual-display.sh

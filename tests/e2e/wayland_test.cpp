@@ -182,11 +182,10 @@ TEST_P(WaylandRouteTest, SceneKeysAndFullScreenBothWaysThenEscape) {
   ASSERT_TRUE(tiled.has_value()) << "no ball found in the tile";
   EXPECT_NEAR(*tiled, 1.0, roundness) << "in the tile " << testing::PrintToString(tile);
 
+  const Placement output{0, 0, 1920, 1080};
   altEnter();
-  EXPECT_TRUE(waitUntil([&] {
-    return inFullScreen() && client() == Placement{0, 0, 1920, 1080};
-  })) << "full screen at "
-      << testing::PrintToString(client());
+  EXPECT_TRUE(waitUntil([&] { return inFullScreen() && client() == output; }))
+      << "full screen at " << testing::PrintToString(client());
   EXPECT_TRUE(waitUntil([&] { return yellowPixels(clientShot(), textArea) > 200; }));
   const std::optional<double> full = ballAspect(prefix + "_full_screen");
   ASSERT_TRUE(full.has_value());
