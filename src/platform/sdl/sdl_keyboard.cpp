@@ -164,7 +164,10 @@ SdlKeyboardDevice* keyDownTarget = nullptr;
 
 // Acquired only while the cooperative window holds the keyboard focus, and lost with it, as a
 // foreground device is. A key that went down since the last read is down in this read even if it
-// is up again: a tap shorter than a frame still counts, once.
+// is up again: a tap shorter than a frame still counts, once. A key pressed again after a read
+// that saw it down is up in the next read and down in the one after, so that the second press
+// shows as one too: reads can be far apart while the window system is busy (SDL waits for the
+// window manager when full screen is switched), and a person presses Alt+Enter again meanwhile.
 class SdlKeyboardDevice final : public KeyboardDevice {
  public:
   SdlKeyboardDevice() { keyDownTarget = this; }
@@ -190,6 +193,8 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     }
     if (!acquired_) {
       pressed_.reset();
+      pressedAgain_.reset();
+      reportedDown_.reset();
     }
     acquired_ = true;
     return okResult;
@@ -215,11 +220,19 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     std::memset(state, 0, keyboardStateSize);
     for (const auto& [scancode, code] : keyTable) {
-      if ((scancode < keyCount && keys[scancode] != 0) || pressed_.test(scancode)) {
+      const bool down = (scancode < keyCount && keys[scancode] != 0) || pressed_.test(scancode);
+      if (down && !pressedAgain_.test(scancode)) {
         state[code] = 0x80;
       }
     }
-    pressed_.reset();
+    pressed_ = pressedAgain_;
+    pressedAgain_.reset();
+    reportedDown_.reset();
+    for (const auto& [scancode, code] : keyTable) {
+      if (state[code] != 0) {
+        reportedDown_.set(scancode);
+      }
+    }
     return okResult;
   }
 
@@ -227,7 +240,12 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     if (acquired_ && key.repeat == 0 &&
         (window_ == nullptr || key.windowID == SDL_GetWindowID(window_)) &&
         key.keysym.scancode < SDL_NUM_SCANCODES) {
-      pressed_.set(key.keysym.scancode);
+      const SDL_Scancode scancode = key.keysym.scancode;
+      if (reportedDown_.test(scancode)) {
+        pressedAgain_.set(scancode);
+      } else {
+        pressed_.set(scancode);
+      }
     }
   }
 
@@ -237,8 +255,11 @@ class SdlKeyboardDevice final : public KeyboardDevice {
   SDL_Window* window_ = nullptr;
   bool foreground_ = false;
   bool acquired_ = false;
-  // Keys that went down since the last read.
+  // Keys that went down since the last read; of those that it reported down, the ones pressed
+  // again; and what it reported down.
   std::bitset<SDL_NUM_SCANCODES> pressed_;
+  std::bitset<SDL_NUM_SCANCODES> pressedAgain_;
+  std::bitset<SDL_NUM_SCANCODES> reportedDown_;
 };
 
 class SdlInputSystem final : public InputSystem {
