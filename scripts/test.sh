@@ -7,7 +7,6 @@
 # as errors, checked, installed and started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 scripts/install-deps.sh --test
 
