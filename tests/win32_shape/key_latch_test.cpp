@@ -70,6 +70,38 @@ TEST(KeyLatchTest, AKeyHeldOverAReadAndPressedAgainAfterItsReleaseCountsTwice) {
   EXPECT_EQ(read(keys)[keyH], 0x00);
 }
 
+// A frame too slow for Alt+Enter: Alt is let go before the read that sees Enter.
+TEST(KeyLatchTest, KeysHeldWhenAnotherWentDownReadDownWithIt) {
+  KeyLatch keys;
+  keys.keyDown(keyLeftAlt, false);
+  EXPECT_EQ(read(keys)[keyLeftAlt], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  auto state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+
+  // The same for Enter pressed again after a read that saw it down.
+  keys.keyDown(keyLeftAlt, false);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  EXPECT_EQ(read(keys)[keyReturn], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  EXPECT_EQ(read(keys)[keyReturn], 0x00);
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down again";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+}
+
 TEST(KeyLatchTest, ARepeatIsNoNewPressButTellsTheKeyIsDown) {
   KeyLatch keys;
   // The window got the focus while the key was held: it hears only repeats.
