@@ -101,7 +101,11 @@ std::string readText(const Image& image, const Region& region, TextColour colour
   const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
   savePpm(crop, path);
   std::string text;
-  if (FILE* reader = popen(("tesseract " + path + " stdout --psm 6 2>/dev/null").c_str(), "r")) {
+  // One thread, as the browser tests run it: tesseract's OpenMP threads wait busily for each
+  // other, which costs most when every processor is taken.
+  const std::string command =
+      "OMP_THREAD_LIMIT=1 tesseract " + path + " stdout --psm 6 2>/dev/null";
+  if (FILE* reader = popen(command.c_str(), "r")) {
     char buffer[256];
     while (fgets(buffer, sizeof(buffer), reader) != nullptr) {
       text += buffer;
