@@ -9,7 +9,7 @@
 namespace rollwisp::win32_shape {
 namespace {
 
-std::array<std::uint8_t, KeyLatch::stateSize> readKeys(KeyLatch& keys) {
+std::array<std::uint8_t, KeyLatch::stateSize> read(KeyLatch& keys) {
   std::array<std::uint8_t, KeyLatch::stateSize> state{};
   state.fill(0x55);
   keys.read(state.data());
@@ -21,55 +21,121 @@ TEST(KeyLatchTest, HeldKeysReadDownInEveryReadAndOthersUp) {
   keys.keyDown(keyW, false);
   keys.keyDown(keyW, true);
   for (int poll = 0; poll < 3; ++poll) {
-    const auto state = readKeys(keys);
+    const auto state = read(keys);
     EXPECT_EQ(state[keyW], 0x80);
     EXPECT_EQ(state[keyS], 0x00);
   }
   keys.keyUp(keyW);
-  EXPECT_EQ(readKeys(keys)[keyW], 0x00);
+  EXPECT_EQ(read(keys)[keyW], 0x00);
 }
 
 TEST(KeyLatchTest, ATapBetweenTwoReadsIsDownInTheNextReadOnce) {
   KeyLatch keys;
   keys.keyDown(keyH, false);
   keys.keyUp(keyH);
-  EXPECT_EQ(readKeys(keys)[keyH], 0x80);
-  EXPECT_EQ(readKeys(keys)[keyH], 0x00);
+  EXPECT_EQ(read(keys)[keyH], 0x80);
+  EXPECT_EQ(read(keys)[keyH], 0x00);
+}
+
+TEST(KeyLatchTest, APressAfterAReadThatSawTheKeyDownReadsUpOnceThenDown) {
+  struct Case {
+    const char* name;
+    bool heldThrough;  // the second press is still held at the reads after it
+  };
+  for (const Case c : {Case{"tapped", false}, Case{"held", true}}) {
+    SCOPED_TRACE(c.name);
+    KeyLatch keys;
+    keys.keyDown(keyReturn, false);
+    keys.keyUp(keyReturn);
+    EXPECT_EQ(read(keys)[keyReturn], 0x80);
+    // No read between the release and the next press.
+    keys.keyDown(keyReturn, false);
+    if (!c.heldThrough) {
+      keys.keyUp(keyReturn);
+    }
+    EXPECT_EQ(read(keys)[keyReturn], 0x00) << "no read sees the key up between the presses";
+    EXPECT_EQ(read(keys)[keyReturn], 0x80) << "the second press was lost";
+    EXPECT_EQ(read(keys)[keyReturn], c.heldThrough ? 0x80 : 0x00);
+  }
+}
+
+TEST(KeyLatchTest, AKeyHeldOverAReadAndPressedAgainAfterItsReleaseCountsTwice) {
+  KeyLatch keys;
+  keys.keyDown(keyH, false);
+  EXPECT_EQ(read(keys)[keyH], 0x80);
+  keys.keyUp(keyH);
+  keys.keyDown(keyH, false);
+  keys.keyUp(keyH);
+  EXPECT_EQ(read(keys)[keyH], 0x00);
+  EXPECT_EQ(read(keys)[keyH], 0x80);
+  EXPECT_EQ(read(keys)[keyH], 0x00);
+}
+
+// A frame too slow for Alt+Enter: Alt is let go before the read that sees Enter.
+TEST(KeyLatchTest, KeysHeldWhenAnotherWentDownReadDownWithIt) {
+  KeyLatch keys;
+  keys.keyDown(keyLeftAlt, false);
+  EXPECT_EQ(read(keys)[keyLeftAlt], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  auto state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+
+  // The same for Enter pressed again after a read that saw it down.
+  keys.keyDown(keyLeftAlt, false);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  EXPECT_EQ(read(keys)[keyReturn], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  EXPECT_EQ(read(keys)[keyReturn], 0x00);
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down again";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
 }
 
 TEST(KeyLatchTest, ARepeatIsNoNewPressButTellsTheKeyIsDown) {
   KeyLatch keys;
   // The window got the focus while the key was held: it hears only repeats.
   keys.keyDown(keyD, true);
-  EXPECT_EQ(readKeys(keys)[keyD], 0x80);
+  EXPECT_EQ(read(keys)[keyD], 0x80);
   keys.keyUp(keyD);
-  EXPECT_EQ(readKeys(keys)[keyD], 0x00);
+  EXPECT_EQ(read(keys)[keyD], 0x00);
   keys.keyDown(keyD, true);
   keys.keyUp(keyD);
-  EXPECT_EQ(readKeys(keys)[keyD], 0x00) << "a repeat counted as a press";
+  EXPECT_EQ(read(keys)[keyD], 0x00) << "a repeat counted as a press";
 }
 
 // What H did between reads, and how the reads after it see H: a press is never lost to the reads
 // being a frame apart.
 TEST(KeyLatchTest, EveryPressShowsAsAKeyGoingDownInSomeRead) {
-  enum Event { down, repeat, up, read };
+  enum Event { press, repeat, release, poll };
   struct Case {
     const char* name;
     std::vector<Event> events;
     std::vector<std::uint8_t> reads;
   };
   const Case cases[] = {
-      {"held", {down, read, repeat, read, read}, {0x80, 0x80, 0x80}},
-      {"a tap", {down, up, read, read}, {0x80, 0x00}},
+      {"held", {press, poll, repeat, poll, poll}, {0x80, 0x80, 0x80}},
+      {"a tap", {press, release, poll, poll}, {0x80, 0x00}},
       {"a second press within a frame, held",
-       {down, read, up, down, read, read, read},
+       {press, poll, release, press, poll, poll, poll},
        {0x80, 0x00, 0x80, 0x80}},
       {"a second tap within a frame",
-       {down, read, up, down, up, read, read, read},
+       {press, poll, release, press, release, poll, poll, poll},
        {0x80, 0x00, 0x80, 0x00}},
-      {"let go within a frame", {down, read, up, read}, {0x80, 0x00}},
+      {"let go within a frame", {press, poll, release, poll}, {0x80, 0x00}},
       {"a second press after a frame saw it up",
-       {down, read, up, read, down, read},
+       {press, poll, release, poll, press, poll},
        {0x80, 0x00, 0x80}},
   };
   for (const Case& c : cases) {
@@ -78,17 +144,17 @@ TEST(KeyLatchTest, EveryPressShowsAsAKeyGoingDownInSomeRead) {
     std::vector<std::uint8_t> reads;
     for (const Event event : c.events) {
       switch (event) {
-        case down:
+        case press:
           keys.keyDown(keyH, false);
           break;
         case repeat:
           keys.keyDown(keyH, true);
           break;
-        case up:
+        case release:
           keys.keyUp(keyH);
           break;
-        case read:
-          reads.push_back(readKeys(keys)[keyH]);
+        case poll:
+          reads.push_back(read(keys)[keyH]);
           break;
       }
     }
@@ -96,7 +162,7 @@ TEST(KeyLatchTest, EveryPressShowsAsAKeyGoingDownInSomeRead) {
   }
 }
 
-TEST(KeyLatchTest, LosingTheFocusReleasesEveryKeyForgetsThePressesAndIsCounted) {
+TEST(KeyLatchTest, LosingTheFocusReleasesEveryKeyAndIsCounted) {
   KeyLatch keys;
   EXPECT_EQ(keys.focusLosses(), 0u);
   keys.keyDown(keyA, false);
@@ -104,26 +170,26 @@ TEST(KeyLatchTest, LosingTheFocusReleasesEveryKeyForgetsThePressesAndIsCounted) 
   keys.keyUp(keyT);
   keys.focusLost();
   EXPECT_EQ(keys.focusLosses(), 1u);
-  // No key-up reaches a window without the focus: A is up from now on, and T's press belonged to
-  // the time before.
-  auto state = readKeys(keys);
-  EXPECT_EQ(state[keyA], 0x00);
-  EXPECT_EQ(state[keyT], 0x00);
-  // What the window hears once it has the focus again counts.
-  keys.keyDown(keyH, false);
-  keys.keyUp(keyH);
-  EXPECT_EQ(readKeys(keys)[keyH], 0x80);
+  auto state = read(keys);
+  // Released keys still count their press since the last read.
+  EXPECT_EQ(state[keyA], 0x80);
+  EXPECT_EQ(state[keyT], 0x80);
+  // No key-up reaches a window without the focus: A is up from now on.
+  EXPECT_EQ(read(keys)[keyA], 0x00);
   keys.focusLost();
   EXPECT_EQ(keys.focusLosses(), 2u);
+}
 
-  // A key held while the focus went away and came back, which the backend reports down again,
-  // reads down throughout: no new press.
+TEST(KeyLatchTest, ForgottenPressesDoNotRead) {
+  KeyLatch keys;
+  keys.keyDown(keySpace, false);
+  keys.keyUp(keySpace);
   keys.keyDown(keyW, false);
-  EXPECT_EQ(readKeys(keys)[keyW], 0x80);
-  keys.focusLost();
-  keys.keyDown(keyW, false);
-  EXPECT_EQ(readKeys(keys)[keyW], 0x80);
-  EXPECT_EQ(readKeys(keys)[keyW], 0x80);
+  keys.forgetPresses();
+  const auto state = read(keys);
+  EXPECT_EQ(state[keySpace], 0x00);
+  // A key still held is down all the same.
+  EXPECT_EQ(state[keyW], 0x80);
 }
 
 }  // namespace

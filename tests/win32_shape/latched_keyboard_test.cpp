@@ -67,15 +67,13 @@ TEST_F(LatchedKeyboardTest, AnAcquiredDeviceReadsTheLatchedKeys) {
   EXPECT_EQ(state[keyH], 0x00) << "the tap counted twice";
 }
 
-// Keys reach the latch only while the window has the focus: a tap made then, before the keyboard
-// was first acquired (the first frame of the program), still counts.
-TEST_F(LatchedKeyboardTest, ATapWhileFocusedBeforeTheAcquisitionCounts) {
+TEST_F(LatchedKeyboardTest, APressBeforeTheAcquisitionDoesNotCount) {
   keys.keyDown(keyEscape, false);
   keys.keyUp(keyEscape);
   keys.keyDown(keyD, false);
   const auto device = acquiredDevice();
   ASSERT_EQ(read(*device), okResult);
-  EXPECT_EQ(state[keyEscape], 0x80);
+  EXPECT_EQ(state[keyEscape], 0x00);
   EXPECT_EQ(state[keyD], 0x80) << "a key held since before is down";
 }
 
@@ -94,24 +92,16 @@ TEST_F(LatchedKeyboardTest, LosingTheFocusLosesTheDeviceUntilTheFocusIsBack) {
   ASSERT_EQ(device->acquire(), okResult);
   ASSERT_EQ(read(*device), okResult);
   EXPECT_EQ(state[keyW], 0x00) << "a key held before the loss never told it went up";
-  EXPECT_EQ(state[keySpace], 0x80) << "a tap once the focus was back was lost";
+  EXPECT_EQ(state[keySpace], 0x00) << "a press from before the acquisition counted";
 }
 
-// Away and back between two reads, with a tap before and one after: the device is lost once, and
-// only the tap made once the focus was back counts (the program's next frame must not miss it).
-TEST_F(LatchedKeyboardTest, AFocusLostAndBackBetweenTwoReadsLosesTheDeviceOnceAndKeepsLaterTaps) {
+TEST_F(LatchedKeyboardTest, AFocusLostAndBackBetweenTwoReadsStillLosesTheDeviceOnce) {
   const auto device = acquiredDevice();
   ASSERT_EQ(read(*device), okResult);
-  keys.keyDown(keyT, false);
-  keys.keyUp(keyT);
   keys.focusLost();
-  keys.keyDown(keyReturn, false);
-  keys.keyUp(keyReturn);
   EXPECT_EQ(read(*device), inputLost);
   ASSERT_EQ(device->acquire(), okResult);
-  ASSERT_EQ(read(*device), okResult);
-  EXPECT_EQ(state[keyT], 0x00);
-  EXPECT_EQ(state[keyReturn], 0x80) << "the tap after the focus came back was lost";
+  EXPECT_EQ(read(*device), okResult);
 }
 
 TEST_F(LatchedKeyboardTest, ForegroundNeedsAWindowAndFollowsItsFocusOnly) {
@@ -166,15 +156,15 @@ TEST_F(LatchedKeyInputTest, ATapBetweenTwoPollsIsPressedOnceAndAFocusLossIsRecov
   keyboard.poll();
   EXPECT_FALSE(keyboard.isDown(keyReturn));
 
-  // Away and back between two frames: the poll acquires the device again and reads on, with
-  // what was pressed since the focus came back.
+  // Away and back between two frames: the poll acquires the device again and reads on, from
+  // the keys down now.
   keys.keyDown(keyH, false);
   keys.keyUp(keyH);
   keys.focusLost();
   keys.keyDown(keyW, false);
   keyboard.poll();
   EXPECT_FALSE(keyboard.wasPressed(keyH)) << "a tap from before the focus loss counted";
-  EXPECT_TRUE(keyboard.wasPressed(keyW));
+  EXPECT_TRUE(keyboard.isDown(keyW));
   keyboard.poll();
   EXPECT_TRUE(keyboard.isDown(keyW));
   EXPECT_FALSE(keyboard.wasPressed(keyW));

@@ -27,9 +27,8 @@ class LatchedKeyboardDevice final : public KeyboardDevice {
     if (!hasFocus()) {
       return notAcquired;
     }
-    // Keys reach the latch only while the window has the focus, and a focus loss clears it: what
-    // it holds now was pressed since, and counts.
     if (!acquired_) {
+      keys_.forgetPresses();
       focusLossesAtAcquire_ = keys_.focusLosses();
     }
     acquired_ = true;

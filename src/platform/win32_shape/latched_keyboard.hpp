@@ -4,7 +4,7 @@
 // DirectInput's acquire and read states: under the foreground cooperative level it is acquired
 // only while its window holds the keyboard focus, and a read after the window lost the focus
 // (even if the focus is back by now) fails once with inputLost, so that KeyInput acquires it
-// again; the presses from before the loss count no more, those since do.
+// again and the presses from before count no more.
 
 #include <cstdint>
 #include <memory>
