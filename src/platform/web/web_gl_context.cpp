@@ -59,9 +59,8 @@ std::pair<std::int32_t, std::int32_t> WebGlContext::drawableSize() const {
 void WebGlContext::setVerticalSync(bool) {}
 
 void WebGlContext::swap() {
-  static bool marked = false;
-  if (!marked) {
-    marked = true;
+  if (!firstFrameMarked_) {
+    firstFrameMarked_ = true;
     jsMarkFirstFrame();
   }
 }

@@ -27,6 +27,8 @@ class WebGlContext final : public gl::GlWindow {
  private:
   int context_;
   std::string selector_;
+  // The page's one device draws through its one context, so its first swap is the first frame.
+  bool firstFrameMarked_ = false;
 };
 
 // A WebGL 2 context on the canvas that selector names, without antialiasing, depth or stencil of
