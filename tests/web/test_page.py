@@ -47,6 +47,8 @@ DEADLINE = 120
 
 FIRST_FRAME = "performance.getEntriesByName('rollwisp-first-frame').length > 0"
 PANEL_SHOWN = "!(document.getElementById('error-panel') || {hidden: true}).hidden"
+# What the canvas's place shows: loading, running, failed, ended.
+STATE = "document.getElementById('stage').dataset.state"
 CANVAS_BOX = (
     "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
     " return [r.left, r.top, r.width, r.height]; })()"
@@ -146,8 +148,13 @@ class PageTestCase(unittest.TestCase):
         cls.browser.close()
         cls.server.__exit__(None, None, None)
 
-    def open_page(self):
+    def open_page(self, clear_cache=False):
+        """A new tab on the page; clear_cache drops what earlier tabs left in the browser's
+        cache, which keeps a versioned file for good (a test that swaps the bytes under the
+        same address needs that)."""
         self.tab = Tab(self.browser, *VIEWPORT, *SCREEN)
+        if clear_cache:
+            self.tab.call("Network.clearBrowserCache")
         self.tab.navigate(self.server.url)
 
     def tearDown(self):
@@ -307,10 +314,7 @@ class PageTest(PageTestCase):
         self.start()
         self.press("Escape")
         self.assertTrue(
-            self.tab.wait_until(
-                "document.getElementById('canvas').hidden &&"
-                " !document.getElementById('ended').hidden"
-            ),
+            self.tab.wait_until(f"{STATE} === 'ended' && !document.getElementById('ended').hidden"),
             "Escape did not end the program",
         )
         self.assertNoPageErrors()
@@ -356,12 +360,12 @@ class BrokenContentTest(PageTestCase):
             with self.subTest(path=path):
                 self.replaced.clear()
                 self.replaced["/rollwisp.data"] = broken_package(path, first_bytes)
-                self.open_page()
+                self.open_page(clear_cache=True)
                 self.assertTrue(self.tab.wait_until(PANEL_SHOWN), "no error panel")
                 self.assertEqual(self.panel_text(), message)
                 self.assertEqual(self.tab.evaluate("document.getElementById('error-caption')"
                                                    ".textContent"), "Error")
-                self.assertTrue(self.tab.evaluate("document.getElementById('canvas').hidden"))
+                self.assertEqual(self.tab.evaluate(STATE), "failed")
                 self.browser.pump(0.2)
                 self.assertIn(message, self.tab.errors())
                 self.tearDown()

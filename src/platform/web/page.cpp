@@ -37,16 +37,13 @@ EM_JS(int, jsCanvasDisplayHeight, (), {
   return Math.round(document.getElementById('canvas').getBoundingClientRect().height * ratio);
 });
 
-// The loading line gives way to the canvas.
+// The page (page.js) shows the canvas in place of the loading bar.
 EM_JS(void, jsShowCanvas, (int shown), {
-  document.getElementById('canvas').hidden = !shown;
-  if (shown) {
-    document.getElementById('status').hidden = true;
-  }
+  Module.page.showCanvas(shown !== 0);
 });
 
 EM_JS(void, jsShowEnded, (), {
-  document.getElementById('ended').hidden = false;
+  Module.page.ended();
 });
 
 EM_JS(int, jsPageHasFocus, (), {
@@ -86,10 +83,7 @@ EM_JS(void, jsExitFullScreen, (), {
 
 EM_JS(void, jsShowErrorPanel, (const char* caption, const char* text), {
   const message = UTF8ToString(text);
-  document.getElementById('error-caption').textContent = UTF8ToString(caption);
-  document.getElementById('error-text').textContent = message;
-  document.getElementById('error-panel').hidden = false;
-  document.getElementById('status').hidden = true;
+  Module.page.messageBox(UTF8ToString(caption), message);
   console.error(message);
 });
 

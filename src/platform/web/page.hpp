@@ -38,7 +38,7 @@ void exitFullScreen();
 
 // The message box: the caption and text in the page's error panel, and the text in the console.
 void showErrorPanel(const char* caption, const char* text);
-// The line that tells the program has ended, in place of the canvas.
+// The page's word that the program has ended, with its Start again, in place of the canvas.
 void showEnded();
 
 // Hands the browser its turn until its next animation frame: it shows what was drawn, runs its
