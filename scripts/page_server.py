@@ -56,11 +56,12 @@ class RequestLog:
 class PageHandler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
-    def __init__(self, *args, directory, replaced=None, missing=(), log=None, quiet=False,
-                 **kwargs):
+    def __init__(self, *args, directory, replaced=None, missing=(), media_types=None, log=None,
+                 quiet=False, **kwargs):
         self._directory = os.path.realpath(directory)
         self._replaced = replaced if replaced is not None else {}
         self._missing = missing
+        self._media_types = dict(MEDIA_TYPES, **(media_types or {}))
         self._log = log
         self._quiet = quiet
         super().__init__(*args, **kwargs)
@@ -119,7 +120,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             return file.read(), encoding, os.path.getmtime(local)
 
     def _media_type(self, path):
-        return MEDIA_TYPES.get(os.path.splitext(path)[1], "application/octet-stream")
+        return self._media_types.get(os.path.splitext(path)[1], "application/octet-stream")
 
     def _send_plain(self, status, text, send_body, path):
         body = (text + "\n").encode()
@@ -147,13 +148,15 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
 class PageServer:
     """A server on 127.0.0.1 in a thread of its own; port 0 takes a free one. replaced maps a
     path ("/rollwisp.data") to the bytes served in place of the file's; a path in missing is
-    answered 404. log records every request."""
+    answered 404; media_types maps a file name's ending (".wasm") to another media type, as a
+    server set up otherwise would send. log records every request."""
 
-    def __init__(self, directory, port=0, replaced=None, missing=(), quiet=True):
+    def __init__(self, directory, port=0, replaced=None, missing=(), media_types=None,
+                 quiet=True):
         self.log = RequestLog()
         handler = functools.partial(
             PageHandler, directory=os.fspath(directory), replaced=replaced, missing=missing,
-            log=self.log, quiet=quiet
+            media_types=media_types, log=self.log, quiet=quiet
         )
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self._server.daemon_threads = True

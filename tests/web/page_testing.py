@@ -136,12 +136,14 @@ class PageTestCase(unittest.TestCase):
 
     replaced = None
     missing = frozenset()
+    media_types = None
     browser_args = ()
     tab = None
 
     @classmethod
     def setUpClass(cls):
-        cls.server = PageServer(BUILD, replaced=cls.replaced, missing=cls.missing)
+        cls.server = PageServer(BUILD, replaced=cls.replaced, missing=cls.missing,
+                                media_types=cls.media_types)
         cls.server.__enter__()
         cls.browser = Browser(extra_args=cls.browser_args,
                               log_path=shot_path(cls.__name__ + "_chromium.log"))
@@ -167,10 +169,11 @@ class PageTestCase(unittest.TestCase):
         return type(self).viewport
 
     def open_page(self, clear_cache=False, viewport=None, screen=SCREEN, scale=1, mobile=False,
-                  network=False, touch=False):
-        """A new tab on the page, at the fitted viewport unless another is given; clear_cache
-        drops what earlier tabs left in the browser's cache, which keeps a versioned file for
-        good (a test that swaps the bytes under the same address needs that)."""
+                  network=False, touch=False, navigate=True):
+        """A new tab on the page (or, without navigate, ready to go there), at the fitted
+        viewport unless another is given; clear_cache drops what earlier tabs left in the
+        browser's cache, which keeps a versioned file for good (a test that swaps the bytes
+        under the same address needs that)."""
         viewport = viewport or self.fitted_viewport()
         self.tab = Tab(self.browser, *viewport, *screen, scale=scale, mobile=mobile,
                        network=network)
@@ -178,7 +181,8 @@ class PageTestCase(unittest.TestCase):
             self.tab.enable_touch()
         if clear_cache:
             self.tab.call("Network.clearBrowserCache")
-        self.tab.navigate(self.server.url)
+        if navigate:
+            self.tab.navigate(self.server.url)
 
     def tearDown(self):
         if self.tab is not None:

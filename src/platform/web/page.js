@@ -45,6 +45,9 @@
       cover.hidden = name !== next;
     }
     updateFocus();
+    if (next !== 'running') {
+      $('context-lost').hidden = true;
+    }
   }
 
   // The picture takes the screen's proportions, as the program's window would on a desktop.
@@ -224,6 +227,11 @@
     canvas.addEventListener('webglcontextcreationerror', (event) => {
       contextCreationError = event.statusMessage || '';
     });
+    // The program waits for the context to come back and draws again; the page says why the
+    // picture is gone meanwhile.
+    canvas.addEventListener('webglcontextlost', () => { $('context-lost').hidden = false; });
+    canvas.addEventListener('webglcontextrestored', () => { $('context-lost').hidden = true; });
+    $('context-lost').hidden = true;
     old.replaceWith(canvas);
     return canvas;
   }

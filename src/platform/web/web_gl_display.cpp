@@ -2,7 +2,10 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 #include "formats/file_bytes.hpp"
+#include "gl/unusable_content.hpp"
 #include "page.hpp"
 #include "web_gl_context.hpp"
 
@@ -93,8 +96,14 @@ std::optional<FontAtlas> WebGlDisplay::fontAtlas(const std::string& faceName, st
                                                  std::uint32_t weight, bool italic) {
   if (!fontsRead_) {
     fontsRead_ = true;
-    if (const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(fontAtlasPath)) {
-      fonts_ = readFontAtlasFile(*bytes);
+    // As a content file, a glyph file that cannot be used is named with the cause.
+    std::string cause;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        readFileBytes(fontAtlasPath, maxContentFileBytes, &cause);
+    if (!bytes) {
+      gl::reportUnusableContent(fontAtlasPath, cause);
+    } else if (fonts_ = readFontAtlasFile(*bytes); !fonts_) {
+      gl::reportUnusableContent(fontAtlasPath, "not a glyph file that this program reads");
     }
   }
   if (!fonts_) {
