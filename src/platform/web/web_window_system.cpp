@@ -33,16 +33,18 @@ bool holdsBack(KeyCode code, const EmscriptenKeyboardEvent& event) {
 }  // namespace
 
 WebWindowSystem::WebWindowSystem(win32_shape::KeyLatch& keys) : keys_(keys) {
-  emscripten_set_focus_callback(pageTarget, this, true, onFocus);
-  emscripten_set_blur_callback(pageTarget, this, true, onBlur);
+  // The page's own focus only: listening in the capture phase would also hear each element of
+  // the page lose the focus to another (a button that hides), which the page keeps.
+  emscripten_set_focus_callback(pageTarget, this, false, onFocus);
+  emscripten_set_blur_callback(pageTarget, this, false, onBlur);
   emscripten_set_fullscreenchange_callback(documentTarget, this, true, onFullScreenChange);
   emscripten_set_keydown_callback(pageTarget, this, true, onKeyDown);
   emscripten_set_keyup_callback(pageTarget, this, true, onKeyUp);
 }
 
 WebWindowSystem::~WebWindowSystem() {
-  emscripten_set_focus_callback(pageTarget, nullptr, true, nullptr);
-  emscripten_set_blur_callback(pageTarget, nullptr, true, nullptr);
+  emscripten_set_focus_callback(pageTarget, nullptr, false, nullptr);
+  emscripten_set_blur_callback(pageTarget, nullptr, false, nullptr);
   emscripten_set_fullscreenchange_callback(documentTarget, nullptr, true, nullptr);
   emscripten_set_keydown_callback(pageTarget, nullptr, true, nullptr);
   emscripten_set_keyup_callback(pageTarget, nullptr, true, nullptr);
