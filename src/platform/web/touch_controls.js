@@ -86,8 +86,13 @@
     });
   }
 
-  // --- The buttons: a key down while the finger is on it; the full-screen button is Alt+Enter.
-  for (const button of $('touch-buttons').querySelectorAll('button')) {
+  // --- The buttons: a key down while the finger is on it. The full-screen button is Alt+Enter,
+  // pressed once the finger lifts: only then may the page ask for full screen (a touch gives the
+  // page that right when it ends).
+  for (const button of $('touch-buttons').querySelectorAll('button[data-chord]')) {
+    button.addEventListener('click', () => keys.chord(button.dataset.chord.split(' ')));
+  }
+  for (const button of $('touch-buttons').querySelectorAll('button[data-code]')) {
     let pointer = null;
     const up = (event) => {
       if (event.pointerId !== pointer) {
@@ -95,20 +100,14 @@
       }
       pointer = null;
       button.classList.remove('held');
-      if (button.dataset.code) {
-        keys.up(button.dataset.code);
-      }
+      keys.up(button.dataset.code);
     };
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       pointer = event.pointerId;
       button.setPointerCapture(event.pointerId);
       button.classList.add('held');
-      if (button.dataset.code) {
-        keys.down(button.dataset.code);
-      } else {
-        keys.chord(button.dataset.chord.split(' '));
-      }
+      keys.down(button.dataset.code);
     });
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
       button.addEventListener(type, up);
