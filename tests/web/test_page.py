@@ -121,6 +121,20 @@ class PageTest(PageTestCase):
         self.assertTrue(wait_for(lambda: self.canvas_size() == list(CANVAS)))
         self.assertNoPageErrors()
 
+    def test_the_full_screen_button_beside_alt_enter_goes_full_screen(self):
+        self.start()
+        full = 'document.fullscreenElement === document.getElementById("canvas")'
+        x, y = self.tab.evaluate(
+            "(() => { const r = document.getElementById('full-screen').getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        self.tab.click(x, y)
+        self.assertTrue(self.tab.wait_until(full), "the button did not go full screen")
+        shown = self.tab.evaluate("[innerWidth, innerHeight]")
+        self.assertTrue(wait_for(lambda: self.canvas_size() == shown))
+        self.tab.evaluate("document.exitFullscreen()")
+        self.assertTrue(wait_for(lambda: self.canvas_size() == list(CANVAS)))
+        self.assertNoPageErrors()
+
     def test_escape_ends_the_program(self):
         self.start()
         self.press("Escape")

@@ -1,0 +1,165 @@
+"""The page in Firefox ESR, drawing WebGL 2 with Mesa's software rasteriser on the virtual X
+display, driven through Marionette: it draws the scene and W moves it, Escape ends it and Start
+again runs it anew twice without a download, a resized window is followed, a lost context is
+drawn into again, and without WebGL the error panel names the cause.
+
+Needs Firefox (firefox-esr) and DISPLAY; without either the tests are skipped, saying so.
+"""
+
+import os
+import unittest
+
+import images
+from page_testing import BUILD, DEADLINE, FIRST_FRAME, PANEL_SHOWN, STATE, shot_path, wait_for
+from marionette import ESCAPE, Firefox, firefox_path
+from page_server import PageServer
+
+CANVAS_BOX = ("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+              " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
+FOLLOWS = ("(() => { const c = document.getElementById('canvas');"
+           " const r = c.getBoundingClientRect();"
+           " return Math.abs(c.width - r.width * devicePixelRatio) <= 1 &&"
+           " Math.abs(c.height - r.height * devicePixelRatio) <= 1 && [c.width, c.height]; })()")
+
+
+def crop(image, box):
+    left, top, width, height = box
+    rows = []
+    for y in range(top, top + height):
+        start = (y * image.width + left) * 3
+        rows.append(image.rgb[start:start + width * 3])
+    return images.Image(width, height, b"".join(rows))
+
+
+def needs_firefox():
+    if not firefox_path():
+        raise unittest.SkipTest("needs Firefox (firefox-esr)")
+    if not os.environ.get("DISPLAY"):
+        raise unittest.SkipTest("needs DISPLAY, an X server for Firefox to draw on")
+
+
+class FirefoxTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        needs_firefox()
+        cls.server = PageServer(BUILD)
+        cls.server.__enter__()
+        cls.firefox = Firefox(log_path=shot_path("firefox.log"))
+        cls.firefox.set_window_size(1400, 1000)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.firefox.close()
+        cls.server.__exit__(None, None, None)
+
+    def start(self):
+        self.firefox.navigate(self.server.url)
+        self.assertTrue(self.firefox.wait_until(f"{FIRST_FRAME} || {PANEL_SHOWN}",
+                                                timeout=DEADLINE), "no frame in time")
+        self.assertFalse(self.firefox.evaluate(PANEL_SHOWN), self.firefox.evaluate(
+            "document.getElementById('error-text').textContent"))
+        self.assertTrue(wait_for(lambda: images.yellow_pixels(self.shot(), (0, 0, 330, 300)) > 200),
+                        "the overlay text never appeared")
+
+    def shot(self, name=None):
+        left, top, width, height, ratio = self.firefox.evaluate(CANVAS_BOX)
+        picture = crop(images.decode_png(self.firefox.screenshot()),
+                       (round(left * ratio), round(top * ratio), round(width * ratio),
+                        round(height * ratio)))
+        if name:
+            images.save_png(picture, shot_path(name + ".png"))
+        return picture
+
+    def floor(self, picture):
+        return (0, int(picture.height * 0.8), picture.width, int(picture.height * 0.2))
+
+    def steady(self):
+        last = self.shot()
+        def rested():
+            nonlocal last
+            now = self.shot()
+            calm = images.mean_difference(last, now, self.floor(now)) < 0.3
+            last = now
+            return now if calm else None
+        picture = wait_for(rested, interval=0.3)
+        self.assertTrue(picture, "the picture did not come to rest")
+        return picture
+
+    def test_the_scene_is_drawn_and_w_moves_it(self):
+        self.start()
+        idle = self.steady()
+        self.shot("firefox_page")
+        self.assertGreater(images.mean_saturation(idle, self.floor(idle)), 20.0)
+        self.firefox.keys(("down", "w"))
+        moved = wait_for(lambda: images.mean_difference(idle, self.shot(), self.floor(idle)) > 5.0)
+        self.firefox.keys(("up", "w"))
+        self.assertTrue(moved, "W held did not move the floor")
+
+    def test_start_again_runs_it_anew_twice_without_a_download(self):
+        self.start()
+        self.server.log.clear()
+        for run in (2, 3):
+            with self.subTest(run=run):
+                self.firefox.keys(("down", ESCAPE))
+                self.assertTrue(self.firefox.wait_until(f"{STATE} === 'ended'"),
+                                "Escape did not end it")
+                self.firefox.keys(("up", ESCAPE))
+                x, y = self.firefox.evaluate(
+                    "(() => { const r = document.getElementById('start-again')"
+                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                    " r.top + r.height / 2]; })()")
+                self.firefox.click(x, y)
+                self.assertTrue(self.firefox.wait_until(f"{STATE} === 'running'"))
+                self.assertTrue(wait_for(
+                    lambda: images.yellow_pixels(self.shot(), (0, 0, 330, 300)) > 200))
+                self.assertEqual(self.server.log.entries(), [], "Start again downloaded")
+
+    def test_a_resized_window_is_followed(self):
+        self.start()
+        first = self.firefox.wait_until(FOLLOWS)
+        self.assertTrue(first)
+        self.firefox.set_window_size(900, 800)
+        resized = self.firefox.wait_until(
+            f"(() => {{ const size = {FOLLOWS}; return size && size[0] !== {first[0]} && size; }})()")
+        self.assertTrue(resized, "the canvas did not follow the window")
+        self.assertLess(resized[0], first[0])
+        self.firefox.set_window_size(1400, 1000)
+        self.assertTrue(self.firefox.wait_until(
+            f"(() => {{ const size = {FOLLOWS}; return size && size[0] === {first[0]}; }})()"))
+
+    def test_a_lost_context_is_drawn_into_again(self):
+        self.start()
+        self.assertTrue(self.firefox.evaluate(
+            "(window.loseContext = document.getElementById('canvas').getContext('webgl2')"
+            ".getExtension('WEBGL_lose_context')) !== null"))
+        self.firefox.evaluate("loseContext.loseContext() || true")
+        self.assertTrue(self.firefox.wait_until(
+            "!document.getElementById('context-lost').hidden"))
+        self.firefox.evaluate("loseContext.restoreContext() || true")
+        self.assertTrue(self.firefox.wait_until("document.getElementById('context-lost').hidden"))
+        self.assertTrue(wait_for(
+            lambda: images.yellow_pixels(self.shot(), (0, 0, 330, 300)) > 200),
+            "no overlay text after the context came back")
+        after = self.steady()
+        self.assertGreater(images.mean_saturation(after, self.floor(after)), 20.0)
+
+
+class FirefoxWithoutWebGlTest(unittest.TestCase):
+    def test_the_error_panel_names_the_missing_webgl_2(self):
+        needs_firefox()
+        with PageServer(BUILD) as server:
+            firefox = Firefox({"webgl.disabled": True}, log_path=shot_path("firefox_no_webgl.log"))
+            try:
+                firefox.navigate(server.url)
+                self.assertTrue(firefox.wait_until(PANEL_SHOWN, timeout=DEADLINE))
+                self.assertEqual(firefox.evaluate(
+                    "document.getElementById('error-text').textContent"),
+                    "Direct3D initialization failed!")
+                self.assertIn("no WebGL 2", firefox.evaluate(
+                    "document.getElementById('error-cause').textContent"))
+            finally:
+                firefox.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
