@@ -70,6 +70,9 @@ class LayoutTest(PageTestCase):
                 self.start(viewport=viewport, screen=viewport, scale=scale)
                 layout = self.wait_for_layout()
                 self.assertWholeAndSharp(layout, name)
+                # At rest, with the frame rate counted, for a person to look at.
+                steady(self.shot)
+                self.frames(70)
                 # No touch screen here, so no touch controls over the picture.
                 self.assertTrue(self.tab.evaluate(
                     "document.getElementById('touch-controls').hidden"), name)
