@@ -47,7 +47,7 @@ DEADLINE = 120
 FIRST_FRAME = "performance.getEntriesByName('rollwisp-first-frame').length > 0"
 PANEL_SHOWN = "!(document.getElementById('error-panel') || {hidden: true}).hidden"
 # What the canvas's place shows: loading, running, failed, ended.
-STATE = "document.getElementById('stage').dataset.state"
+STATE = "(document.getElementById('stage') || {dataset: {}}).dataset.state"
 CANVAS_BOX = (
     "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
     " return [r.left, r.top, r.width, r.height]; })()"

@@ -183,21 +183,39 @@
     return data;
   }
 
-  // Compiled while it downloads, whatever media type the server gives it.
+  // Reads a body to its end, counting its bytes as they arrive; the count comes back.
+  async function countThrough(name, body) {
+    const reader = body.getReader();
+    let bytes = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) {
+        return bytes;
+      }
+      bytes += value.byteLength;
+      showProgress(name, bytes);
+    }
+  }
+
+  // Compiled while it downloads, whatever media type the server gives it. The server's own
+  // response is compiled where it says application/wasm, which lets the browser keep the
+  // compiled code with the cached file for the next visit; a copy of it is counted.
   async function compile(name) {
     const response = await request(name);
-    const { stream, bytes } = counted(name, response.body);
+    const counting = countThrough(name, response.clone().body);
+    const type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
     let compiled;
     try {
-      compiled = WebAssembly.compileStreaming
-          ? await WebAssembly.compileStreaming(new Response(stream, {
-            headers: { 'Content-Type': 'application/wasm' } }))
-          : await WebAssembly.compile(await new Response(stream).arrayBuffer());
+      if (WebAssembly.compileStreaming && type === 'application/wasm') {
+        compiled = await WebAssembly.compileStreaming(response);
+      } else {
+        compiled = await WebAssembly.compile(await response.arrayBuffer());
+      }
     } catch (error) {
-      checkWhole(name, bytes());
+      checkWhole(name, await counting);
       throw new PageFailure(`${name} is no WebAssembly module this browser compiles: ${error}`);
     }
-    checkWhole(name, bytes());
+    checkWhole(name, await counting);
     return compiled;
   }
 
