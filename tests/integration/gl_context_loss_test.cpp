@@ -13,12 +13,13 @@
 #include "app/module_state.hpp"
 #include "gfx/device.hpp"
 #include "gl/gl_graphics_system.hpp"
-#include "gl/gl_read_back.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
 #include "sdl/sdl_gl_display.hpp"
 #include "sdl/sdl_window_system.hpp"
+#include "support/gl_read_back.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace rollwisp::gl {
 namespace {
@@ -122,7 +123,8 @@ std::size_t differingBytes(const ReadBackImage& a, const ReadBackImage& b) {
 TEST(GlContextLossTest, TheSceneIsDrawnAgainInEachNewContext) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
-    sdl::SdlWindowSystem windows;
+    win32_shape::KeyLatch keys;
+    sdl::SdlWindowSystem windows(keys);
     LosablePlatform graphics;
     setWindowSystem(&windows);
     setGraphicsPlatform(&graphics);
