@@ -147,15 +147,6 @@ class Firefox:
         return self.call("WebDriver:ExecuteScript",
                          {"script": f"return ({expression});", "args": []})["value"]
 
-    def wait_until(self, expression, timeout=120, interval=0.1):
-        """Evaluates the expression until it is true; its last value comes back either way."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value or time.monotonic() > deadline:
-                return value
-            time.sleep(interval)
-
     def screenshot(self):
         """PNG bytes of the viewport as it shows now, at device pixels."""
         return base64.b64decode(self.call("WebDriver:TakeScreenshot", {"full": False})["value"])

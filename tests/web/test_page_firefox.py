@@ -52,10 +52,13 @@ class FirefoxTest(unittest.TestCase):
         cls.firefox.close()
         cls.server.__exit__(None, None, None)
 
+    def until(self, expression, timeout=DEADLINE):
+        """The expression's value once it is true; None at the deadline."""
+        return wait_for(lambda: self.firefox.evaluate(expression), timeout=timeout, interval=0.1)
+
     def start(self):
         self.firefox.navigate(self.server.url)
-        self.assertTrue(self.firefox.wait_until(f"{FIRST_FRAME} || {PANEL_SHOWN}",
-                                                timeout=DEADLINE), "no frame in time")
+        self.assertTrue(self.until(f"{FIRST_FRAME} || {PANEL_SHOWN}"), "no frame in time")
         self.assertFalse(self.firefox.evaluate(PANEL_SHOWN), self.firefox.evaluate(
             "document.getElementById('error-text').textContent"))
         self.assertTrue(wait_for(lambda: images.yellow_pixels(self.shot(), (0, 0, 330, 300)) > 200),
@@ -101,7 +104,7 @@ class FirefoxTest(unittest.TestCase):
         for run in (2, 3):
             with self.subTest(run=run):
                 self.firefox.keys(("down", ESCAPE))
-                self.assertTrue(self.firefox.wait_until(f"{STATE} === 'ended'"),
+                self.assertTrue(self.until(f"{STATE} === 'ended'"),
                                 "Escape did not end it")
                 self.firefox.keys(("up", ESCAPE))
                 x, y = self.firefox.evaluate(
@@ -109,22 +112,22 @@ class FirefoxTest(unittest.TestCase):
                     ".getBoundingClientRect(); return [r.left + r.width / 2,"
                     " r.top + r.height / 2]; })()")
                 self.firefox.click(x, y)
-                self.assertTrue(self.firefox.wait_until(f"{STATE} === 'running'"))
+                self.assertTrue(self.until(f"{STATE} === 'running'"))
                 self.assertTrue(wait_for(
                     lambda: images.yellow_pixels(self.shot(), (0, 0, 330, 300)) > 200))
                 self.assertEqual(self.server.log.entries(), [], "Start again downloaded")
 
     def test_a_resized_window_is_followed(self):
         self.start()
-        first = self.firefox.wait_until(FOLLOWS)
+        first = self.until(FOLLOWS)
         self.assertTrue(first)
         self.firefox.set_window_size(900, 800)
-        resized = self.firefox.wait_until(
+        resized = self.until(
             f"(() => {{ const size = {FOLLOWS}; return size && size[0] !== {first[0]} && size; }})()")
         self.assertTrue(resized, "the canvas did not follow the window")
         self.assertLess(resized[0], first[0])
         self.firefox.set_window_size(1400, 1000)
-        self.assertTrue(self.firefox.wait_until(
+        self.assertTrue(self.until(
             f"(() => {{ const size = {FOLLOWS}; return size && size[0] === {first[0]}; }})()"))
 
     def test_a_lost_context_is_drawn_into_again(self):
@@ -133,10 +136,10 @@ class FirefoxTest(unittest.TestCase):
             "(window.loseContext = document.getElementById('canvas').getContext('webgl2')"
             ".getExtension('WEBGL_lose_context')) !== null"))
         self.firefox.evaluate("loseContext.loseContext() || true")
-        self.assertTrue(self.firefox.wait_until(
+        self.assertTrue(self.until(
             "!document.getElementById('context-lost').hidden"))
         self.firefox.evaluate("loseContext.restoreContext() || true")
-        self.assertTrue(self.firefox.wait_until("document.getElementById('context-lost').hidden"))
+        self.assertTrue(self.until("document.getElementById('context-lost').hidden"))
         self.assertTrue(wait_for(
             lambda: images.yellow_pixels(self.shot(), (0, 0, 330, 300)) > 200),
             "no overlay text after the context came back")
@@ -151,7 +154,7 @@ class FirefoxWithoutWebGlTest(unittest.TestCase):
             firefox = Firefox({"webgl.disabled": True}, log_path=shot_path("firefox_no_webgl.log"))
             try:
                 firefox.navigate(server.url)
-                self.assertTrue(firefox.wait_until(PANEL_SHOWN, timeout=DEADLINE))
+                self.assertTrue(wait_for(lambda: firefox.evaluate(PANEL_SHOWN)))
                 self.assertEqual(firefox.evaluate(
                     "document.getElementById('error-text').textContent"),
                     "Direct3D initialization failed!")
