@@ -100,6 +100,8 @@ class DesktopFrame:
     def _take():
         if not DESKTOP or not os.environ.get("DISPLAY"):
             raise unittest.SkipTest("needs ROLLWISP_DESKTOP_PROGRAM and DISPLAY")
+        if not os.path.isfile(DESKTOP):
+            raise unittest.SkipTest(f"needs the desktop program, built as {DESKTOP}")
         program = subprocess.Popen([DESKTOP], cwd=ROOT, stderr=subprocess.DEVNULL)
         try:
             window = wait_for(
