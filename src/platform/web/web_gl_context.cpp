@@ -52,7 +52,8 @@ WebGlContext::WebGlContext(int context, std::string selector)
 WebGlContext::~WebGlContext() {
   emscripten_set_webglcontextlost_callback(selector_.c_str(), nullptr, true, nullptr);
   emscripten_set_webglcontextrestored_callback(selector_.c_str(), nullptr, true, nullptr);
-  if (emscripten_webgl_get_current_context() == context_) {
+  if (emscripten_webgl_get_current_context() ==
+      static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_)) {
     emscripten_webgl_make_context_current(0);
   }
   emscripten_webgl_destroy_context(context_);
