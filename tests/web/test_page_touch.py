@@ -1,12 +1,15 @@
 """The page on a touch screen, through DevTools' touch emulation: a finger on the pad rolls the
-ball, the buttons press their keys (T turns the colour textures off and on), the full-screen
-button asks for full screen as Alt+Enter does, and a swipe over the picture does not scroll the
-page."""
+ball, each button presses its key (T turns the colour textures off and on, Space the spring,
++ and - its constant, H the help text, G the lag graph), the full-screen button asks for full
+screen as Alt+Enter does, and a swipe over the picture does not scroll the page."""
 
+import re
 import unittest
 
 import images
-from page_testing import PageTestCase, shot_path, steady, wait_for
+from page_testing import (
+    GRAPH_AREA, HELP_AREA, TEXT_AREA, PageTestCase, shot_path, steady, wait_for,
+)
 
 PHONE = {"viewport": (390, 844), "screen": (390, 844), "scale": 3, "mobile": True, "touch": True}
 FULL_SCREEN = "document.fullscreenElement === document.getElementById('canvas')"
@@ -60,6 +63,44 @@ class TouchTest(PageTestCase):
         self.tap("#touch-buttons [data-code='KeyT']")
         self.assertTrue(wait_for(lambda: images.mean_saturation(self.shot(), floor) > 20.0),
                         "a second T did not turn them on again")
+        self.assertNoPageErrors()
+
+    def spring_constant(self, name):
+        """The spring constant the status text shows, as text recognition reads it."""
+        text = images.read_text(self.shot(), TEXT_AREA, shot_path(name + ".pgm"))
+        # The program writes a point; text recognition reads it as a comma now and then.
+        match = re.search(r"constant: *([0-9]+)[.,]([0-9]+)", text)
+        return f"{match[1]}.{match[2]}" if match else None
+
+    def status_holds(self, phrase, area=TEXT_AREA):
+        return images.holds_phrase(
+            images.read_text(self.shot(), area, shot_path("touch_status.pgm")), phrase)
+
+    def test_each_button_presses_its_key(self):
+        # A tablet: the canvas at the desktop window's 960 x 540, where the overlay's areas are
+        # the keyboard tests' own.
+        self.start(touch=True)
+        self.assertFalse(self.tab.evaluate("document.getElementById('touch-controls').hidden"))
+        self.assertEqual(self.spring_constant("touch_constant_before"), "16.00")
+        # Each tap, then what a person sees once the program has taken it.
+        taps = [
+            ("Space", lambda: self.status_holds("Spring disabled")),
+            ("Space", lambda: self.status_holds("Spring enabled")),
+            ("Equal", lambda: self.spring_constant("touch_constant_plus") == "16.10"),
+            ("Minus", lambda: self.spring_constant("touch_constant_minus") == "16.00"),
+            ("Minus", lambda: self.spring_constant("touch_constant_minus") == "15.90"),
+            ("KeyH", lambda: self.status_holds("Press H to hide help", HELP_AREA)),
+            ("KeyH", lambda: self.status_holds("Press H to display help")),
+            ("KeyG", lambda: images.graph_line_pixels(self.shot(), GRAPH_AREA) > 150),
+            ("KeyG", lambda: images.graph_line_pixels(self.shot(), GRAPH_AREA) == 0),
+        ]
+        for step, (code, seen) in enumerate(taps):
+            with self.subTest(step=step, button=code):
+                self.tap(f"#touch-buttons [data-code='{code}']")
+                self.assertTrue(wait_for(seen), f"tap {step} on {code} was not seen")
+                # Released, and seen released by a frame, before the next tap.
+                self.frames()
+        self.shot("touch_buttons_done")
         self.assertNoPageErrors()
 
     def test_the_full_screen_button_goes_full_screen(self):
