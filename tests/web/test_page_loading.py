@@ -97,6 +97,9 @@ class StartWithoutWebGl2Test(unittest.TestCase):
     cases = [
         ("WebGL 2 switched off", ("--disable-webgl2",)),
         ("no WebGL at all", ("--disable-webgl",)),
+        # No GPU process, and no software one in its place: what a browser that refuses the
+        # machine's GPU gives.
+        ("no GPU it accepts", ("--disable-gpu", "--disable-software-rasterizer")),
     ]
 
     def test_the_error_panel_names_the_missing_webgl_2(self):
