@@ -169,3 +169,39 @@ class Firefox:
             "actions": [{"type": "pointerMove", "x": round(x), "y": round(y)},
                         {"type": "pointerDown", "button": 0},
                         {"type": "pointerUp", "button": 0}]}]})
+
+    def touch(self, *actions):
+        """One finger's actions in order: ("down", x, y), ("move", x, y) or ("up",), CSS pixels
+        of the viewport. A finger down stays down, between calls too, until an action lifts it."""
+        steps = []
+        for kind, *point in actions:
+            if kind == "up":
+                steps.append({"type": "pointerUp", "button": 0})
+                continue
+            steps.append({"type": "pointerMove", "x": round(point[0]), "y": round(point[1])})
+            if kind == "down":
+                steps.append({"type": "pointerDown", "button": 0})
+        self.call("WebDriver:PerformActions", {"actions": [{
+            "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+            "actions": steps}]})
+
+    def open_window(self):
+        """A new window, which takes the focus; its handle comes back, and commands stay with
+        the window they went to before."""
+        before = self.call("WebDriver:GetWindowHandle")["value"]
+        handle = self.call("WebDriver:NewWindow", {"type": "window", "focus": True})["handle"]
+        self.call("WebDriver:SwitchToWindow", {"handle": handle, "focus": True})
+        self.call("WebDriver:SwitchToWindow", {"handle": before, "focus": False})
+        return handle
+
+    def activate_window(self):
+        """Brings the window that commands go to to the front, with the focus."""
+        handle = self.call("WebDriver:GetWindowHandle")["value"]
+        self.call("WebDriver:SwitchToWindow", {"handle": handle, "focus": True})
+
+    def close_window(self, handle):
+        """Closes the window of that handle; commands go on to the window they went to."""
+        before = self.call("WebDriver:GetWindowHandle")["value"]
+        self.call("WebDriver:SwitchToWindow", {"handle": handle, "focus": False})
+        self.call("WebDriver:CloseWindow")
+        self.call("WebDriver:SwitchToWindow", {"handle": before, "focus": False})

@@ -1,7 +1,9 @@
 """The page in Firefox ESR, drawing WebGL 2 with Mesa's software rasteriser on the virtual X
 display, driven through Marionette: it draws the scene and W moves it, Escape ends it and Start
 again runs it anew twice without a download, a resized window is followed, a lost context is
-drawn into again, and without WebGL the error panel names the cause.
+drawn into again, a window that takes the focus brings "Click to continue" and the keys come back
+with the focus, the first touch brings the touch controls and their pad and buttons act as the keys,
+and without WebGL the error panel names the cause.
 
 Needs Firefox (firefox-esr) and DISPLAY; without either the tests are skipped, saying so.
 """
@@ -16,6 +18,10 @@ from page_server import PageServer
 
 CANVAS_BOX = ("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
               " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
+FOCUS_NOTICE = "!document.getElementById('focus-lost').hidden"
+TOUCH_HIDDEN = "document.getElementById('touch-controls').hidden"
+FRAMES = ("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() =>"
+          " requestAnimationFrame(() => done(true)))))")
 FOLLOWS = ("(() => { const c = document.getElementById('canvas');"
            " const r = c.getBoundingClientRect();"
            " return Math.abs(c.width - r.width * devicePixelRatio) <= 1 &&"
@@ -145,6 +151,61 @@ class FirefoxTest(unittest.TestCase):
             "no overlay text after the context came back")
         after = self.steady()
         self.assertGreater(images.mean_saturation(after, self.floor(after)), 20.0)
+
+    def centre(self, selector):
+        return self.firefox.evaluate(
+            f"(() => {{ const r = document.querySelector({selector!r}).getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2, r.width / 2]; })()")
+
+    def test_the_canvas_says_when_the_page_lost_the_keys_and_has_them_back_with_the_focus(self):
+        # Here the window system's part, a click that activates the window, is the window
+        # brought to the front; the click on the notice inside the page is Chromium's test.
+        self.start()
+        self.assertFalse(self.firefox.evaluate(FOCUS_NOTICE))
+        other = self.firefox.open_window()
+        try:
+            self.assertTrue(self.until(FOCUS_NOTICE), "no word on the lost keys")
+            self.shot("firefox_focus_lost")
+            self.firefox.activate_window()
+            self.assertTrue(self.until(f"!({FOCUS_NOTICE}) && document.hasFocus()"),
+                            "the window in front again did not give the keys back")
+            idle = self.steady()
+            self.firefox.keys(("down", "w"))
+            moved = wait_for(
+                lambda: images.mean_difference(idle, self.shot(), self.floor(idle)) > 5.0)
+            self.firefox.keys(("up", "w"))
+            self.assertTrue(moved, "W did nothing after the click")
+        finally:
+            self.firefox.close_window(other)
+
+    def test_the_first_touch_brings_the_controls_and_they_act_as_the_keys(self):
+        self.start()
+        # A desktop that has not said it has a touch screen: no controls until it is touched.
+        self.assertTrue(self.firefox.evaluate(TOUCH_HIDDEN))
+        left, top, width, height, _ = self.firefox.evaluate(CANVAS_BOX)
+        self.firefox.touch(("down", left + width / 2, top + height * 0.3), ("up",))
+        self.assertTrue(self.until(f"!({TOUCH_HIDDEN})"), "a touch did not bring the controls")
+        idle = self.steady()
+        # Between the pad and the buttons, below the ball.
+        floor = (int(idle.width * 0.38), int(idle.height * 0.62), int(idle.width * 0.24),
+                 int(idle.height * 0.36))
+        x, y, radius = self.centre("#pad")
+        self.firefox.touch(("down", x, y), ("move", x, y - radius * 0.9))
+        try:
+            moved = wait_for(lambda: images.mean_difference(idle, self.shot(), floor) > 5.0)
+        finally:
+            self.firefox.touch(("up",))
+        self.assertTrue(moved, "pushing the pad forward did not move the floor")
+        self.steady()
+
+        self.assertGreater(images.mean_saturation(self.shot(), floor), 20.0)
+        x, y, _ = self.centre("#touch-buttons [data-code='KeyT']")
+        self.firefox.touch(("down", x, y))
+        self.firefox.evaluate(FRAMES)
+        self.firefox.touch(("up",))
+        self.assertTrue(wait_for(lambda: images.mean_saturation(self.shot(), floor) < 8.0),
+                        "the T button did not turn the textures off")
+        self.shot("firefox_touch_textures_off")
 
 
 class FirefoxWithoutWebGlTest(unittest.TestCase):
