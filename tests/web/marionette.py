@@ -194,11 +194,6 @@ class Firefox:
         self.call("WebDriver:SwitchToWindow", {"handle": before, "focus": False})
         return handle
 
-    def activate_window(self):
-        """Brings the window that commands go to to the front, with the focus."""
-        handle = self.call("WebDriver:GetWindowHandle")["value"]
-        self.call("WebDriver:SwitchToWindow", {"handle": handle, "focus": True})
-
     def close_window(self, handle):
         """Closes the window of that handle; commands go on to the window they went to."""
         before = self.call("WebDriver:GetWindowHandle")["value"]

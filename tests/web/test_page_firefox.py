@@ -1,14 +1,16 @@
 """The page in Firefox ESR, drawing WebGL 2 with Mesa's software rasteriser on the virtual X
 display, driven through Marionette: it draws the scene and W moves it, Escape ends it and Start
 again runs it anew twice without a download, a resized window is followed, a lost context is
-drawn into again, a window that takes the focus brings "Click to continue" and the keys come back
-with the focus, the first touch brings the touch controls and their pad and buttons act as the keys,
+drawn into again, under a window manager another window taking the focus brings "Click to continue" and a
+click gives the keys back, the first touch brings the touch controls and their pad and buttons act as the keys,
 and without WebGL the error panel names the cause.
 
 Needs Firefox (firefox-esr) and DISPLAY; without either the tests are skipped, saying so.
 """
 
 import os
+import shutil
+import subprocess
 import unittest
 
 import images
@@ -44,14 +46,17 @@ def needs_firefox():
         raise unittest.SkipTest("needs DISPLAY, an X server for Firefox to draw on")
 
 
-class FirefoxTest(unittest.TestCase):
+class FirefoxPageCase(unittest.TestCase):
+    """The page served to one Firefox, in a window of 1400 x 1000 at the screen's top left."""
+
     @classmethod
     def setUpClass(cls):
         needs_firefox()
         cls.server = PageServer(BUILD)
         cls.server.__enter__()
-        cls.firefox = Firefox(log_path=shot_path("firefox.log"))
-        cls.firefox.set_window_size(1400, 1000)
+        cls.firefox = Firefox(log_path=shot_path(cls.__name__ + "_firefox.log"))
+        cls.firefox.call("WebDriver:SetWindowRect", {"x": 0, "y": 0, "width": 1400,
+                                                      "height": 1000})
 
     @classmethod
     def tearDownClass(cls):
@@ -94,15 +99,26 @@ class FirefoxTest(unittest.TestCase):
         self.assertTrue(picture, "the picture did not come to rest")
         return picture
 
+    def assertWMoves(self, message):
+        idle = self.steady()
+        self.firefox.keys(("down", "w"))
+        moved = wait_for(lambda: images.mean_difference(idle, self.shot(), self.floor(idle)) > 5.0)
+        self.firefox.keys(("up", "w"))
+        self.assertTrue(moved, message)
+
+    def centre(self, selector):
+        return self.firefox.evaluate(
+            f"(() => {{ const r = document.querySelector({selector!r}).getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2, r.width / 2]; })()")
+
+
+class FirefoxTest(FirefoxPageCase):
     def test_the_scene_is_drawn_and_w_moves_it(self):
         self.start()
         idle = self.steady()
         self.shot("firefox_page")
         self.assertGreater(images.mean_saturation(idle, self.floor(idle)), 20.0)
-        self.firefox.keys(("down", "w"))
-        moved = wait_for(lambda: images.mean_difference(idle, self.shot(), self.floor(idle)) > 5.0)
-        self.firefox.keys(("up", "w"))
-        self.assertTrue(moved, "W held did not move the floor")
+        self.assertWMoves("W held did not move the floor")
 
     def test_start_again_runs_it_anew_twice_without_a_download(self):
         self.start()
@@ -152,32 +168,6 @@ class FirefoxTest(unittest.TestCase):
         after = self.steady()
         self.assertGreater(images.mean_saturation(after, self.floor(after)), 20.0)
 
-    def centre(self, selector):
-        return self.firefox.evaluate(
-            f"(() => {{ const r = document.querySelector({selector!r}).getBoundingClientRect();"
-            " return [r.left + r.width / 2, r.top + r.height / 2, r.width / 2]; })()")
-
-    def test_the_canvas_says_when_the_page_lost_the_keys_and_has_them_back_with_the_focus(self):
-        # Here the window system's part, a click that activates the window, is the window
-        # brought to the front; the click on the notice inside the page is Chromium's test.
-        self.start()
-        self.assertFalse(self.firefox.evaluate(FOCUS_NOTICE))
-        other = self.firefox.open_window()
-        try:
-            self.assertTrue(self.until(FOCUS_NOTICE), "no word on the lost keys")
-            self.shot("firefox_focus_lost")
-            self.firefox.activate_window()
-            self.assertTrue(self.until(f"!({FOCUS_NOTICE}) && document.hasFocus()"),
-                            "the window in front again did not give the keys back")
-            idle = self.steady()
-            self.firefox.keys(("down", "w"))
-            moved = wait_for(
-                lambda: images.mean_difference(idle, self.shot(), self.floor(idle)) > 5.0)
-            self.firefox.keys(("up", "w"))
-            self.assertTrue(moved, "W did nothing after the click")
-        finally:
-            self.firefox.close_window(other)
-
     def test_the_first_touch_brings_the_controls_and_they_act_as_the_keys(self):
         self.start()
         # A desktop that has not said it has a touch screen: no controls until it is touched.
@@ -206,6 +196,65 @@ class FirefoxTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: images.mean_saturation(self.shot(), floor) < 8.0),
                         "the T button did not turn the textures off")
         self.shot("firefox_touch_textures_off")
+
+
+class FirefoxUnderAWindowManagerTest(FirefoxPageCase):
+    """Firefox's windows managed by Openbox, which gives a window the focus when it is clicked
+    and passes the click on, as a person's desktop does."""
+
+    @classmethod
+    def setUpClass(cls):
+        needs_firefox()
+        if not shutil.which("openbox"):
+            raise unittest.SkipTest("needs Openbox (openbox)")
+        cls.manager = subprocess.Popen(
+            ["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            super().setUpClass()
+            # Only a window manager names the window with the focus.
+            managed = wait_for(lambda: subprocess.run(
+                ["xdotool", "getactivewindow"], capture_output=True, check=False).returncode == 0)
+            if not managed:
+                raise AssertionError("Openbox did not manage Firefox's window")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            if getattr(cls, "firefox", None) is not None:
+                super().tearDownClass()
+        finally:
+            cls.manager.terminate()
+            cls.manager.wait(timeout=30)
+
+    def test_the_canvas_says_when_the_page_lost_the_keys_and_a_click_gives_them_back(self):
+        self.start()
+        self.assertFalse(self.firefox.evaluate(FOCUS_NOTICE))
+        # Another window, beside the page's, takes the focus.
+        other = self.firefox.open_window()
+        try:
+            page = self.firefox.call("WebDriver:GetWindowHandle")["value"]
+            self.firefox.call("WebDriver:SwitchToWindow", {"handle": other, "focus": False})
+            self.firefox.call("WebDriver:SetWindowRect", {"x": 1100, "y": 0, "width": 800,
+                                                          "height": 600})
+            self.firefox.call("WebDriver:SwitchToWindow", {"handle": page, "focus": False})
+            self.assertTrue(self.until(FOCUS_NOTICE), "no word on the lost keys")
+            self.shot("firefox_focus_lost")
+            # A real click on the notice, through the X server, left of the other window.
+            x, y = self.firefox.evaluate(
+                "(() => { const r = document.getElementById('focus-lost').getBoundingClientRect();"
+                " return [mozInnerScreenX + r.left + r.width / 4,"
+                " mozInnerScreenY + r.top + r.height / 2]; })()")
+            subprocess.run(["xdotool", "mousemove", str(round(x)), str(round(y)), "click", "1"],
+                           check=True)
+            self.assertTrue(self.until(f"!({FOCUS_NOTICE}) && document.hasFocus()"),
+                            "the click did not give the keys back")
+            self.assertWMoves("W did nothing after the click")
+        finally:
+            self.firefox.close_window(other)
 
 
 class FirefoxWithoutWebGlTest(unittest.TestCase):
