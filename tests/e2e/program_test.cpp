@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "program_fixture.hpp"
@@ -286,15 +287,21 @@ class BrokenContentTest : public testing::TestWithParam<BrokenContent> {
   void SetUp() override { fs::create_directories(ROLLWISP_SCREENSHOT_DIR); }
 };
 
-TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
-  const BrokenContent& broken = GetParam();
+// A folder of its own with a copy of the content, one file of it damaged as given.
+fs::path damagedCopy(const char* file, const std::string& how) {
   const fs::path folder =
       fs::temp_directory_path() / ("rollwisp-content-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy(fs::path(ROLLWISP_SOURCE_DIR) / "Content", folder / "Content",
            fs::copy_options::recursive);
-  damage(folder / "Content" / broken.file, broken.damage);
+  damage(folder / "Content" / file, how);
+  return folder;
+}
+
+TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
+  const BrokenContent& broken = GetParam();
+  const fs::path folder = damagedCopy(broken.file, broken.damage);
 
   XDisplay x;
   ProgramRun run(ROLLWISP_EXECUTABLE, folder.string());
@@ -348,6 +355,21 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
     EXPECT_GT(message.size(), 1u);
     EXPECT_EQ(message.find("Failed to load shader"), std::string::npos) << message;
   }
+  fs::remove_all(folder);
+}
+
+// SDL draws the box in a process of its own; a program that is killed while the box is up must
+// not leave it on the screen with nothing behind it.
+TEST(ErrorBoxTest, GoesWhenTheProgramIsKilled) {
+  const fs::path folder = damagedCopy("Models/ball.x", "missing");
+  XDisplay x;
+  auto run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, folder.string());
+  ASSERT_TRUE(waitUntil([&] { return x.findWindow("Error").has_value(); }))
+      << "no error box; standard error: " << run->standardError();
+  // Killed with SIGKILL, which no handler of the program can see.
+  run.reset();
+  EXPECT_TRUE(waitUntil([&] { return !x.findWindow("Error").has_value(); }))
+      << "the error box stayed after the program was killed";
   fs::remove_all(folder);
 }
 

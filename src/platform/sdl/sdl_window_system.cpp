@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "box_lifetime.hpp"
 #include "sdl_gl_window.hpp"
 #include "sdl_keyboard.hpp"
 #include "text_density.hpp"
@@ -468,6 +469,7 @@ std::int32_t SdlWindowSystem::messageBox(WindowHandle owner, const char* text, c
   const Uint32 flags =
       (type & 0xF0u) == messageBoxIconError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   const WindowRecord* record = owner != nullptr ? find(owner) : nullptr;
+  const BoxLifetime lifetime;
   const int shown =
       SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", shownText,
                                record != nullptr ? record->sdlWindow : nullptr);
