@@ -12,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "program_fixture.hpp"
 #include "wait_until.hpp"
@@ -282,6 +284,21 @@ void damage(const fs::path& file, const std::string& how) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Closes the error box as a person does, pressing Return until the program has gone; its exit
+// code, when it ended.
+std::optional<int> closeErrorBox(XDisplay& x, ProgramRun& run) {
+  EXPECT_TRUE(waitUntil([&] {
+    if (const std::optional<Window> open = x.findWindow("Error")) {
+      x.focus(*open);
+      x.keyDown(XK_Return);
+      pause(milliseconds(50));
+      x.keyUp(XK_Return);
+    }
+    return !run.running();
+  }));
+  return run.waitExit(milliseconds(30000));
+}
+
 class BrokenContentTest : public testing::TestWithParam<BrokenContent> {
  protected:
   void SetUp() override { fs::create_directories(ROLLWISP_SCREENSHOT_DIR); }
@@ -324,17 +341,7 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   })) << "the error box reads: "
       << boxText;
 
-  // Closes the box as a person does, pressing Return until it has gone.
-  EXPECT_TRUE(waitUntil([&] {
-    if (const std::optional<Window> open = x.findWindow("Error")) {
-      x.focus(*open);
-      x.keyDown(XK_Return);
-      pause(milliseconds(50));
-      x.keyUp(XK_Return);
-    }
-    return !run.running();
-  }));
-  const std::optional<int> code = run.waitExit(milliseconds(30000));
+  const std::optional<int> code = closeErrorBox(x, run);
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
   EXPECT_LT(*code, 128) << "the program crashed";
@@ -372,6 +379,83 @@ TEST(ErrorBoxTest, GoesWhenTheProgramIsKilled) {
       << "the error box stayed after the program was killed";
   fs::remove_all(folder);
 }
+
+// A desktop the program cannot draw on: the box keeps its fixed text, and standard error says
+// what was missing.
+struct UnusableDesktop {
+  const char* name;
+  const char* variable;
+  const char* value;  // "": a fontconfig of its own that knows no fonts
+  const char* message;
+  std::vector<std::string> cause;  // pieces of one line, in order
+};
+
+void PrintTo(const UnusableDesktop& desktop, std::ostream* out) {
+  *out << desktop.name;
+}
+
+class UnusableDesktopTest : public testing::TestWithParam<UnusableDesktop> {};
+
+TEST_P(UnusableDesktopTest, ShowsTheBoxAndSaysWhy) {
+  const UnusableDesktop& desktop = GetParam();
+  const fs::path scratch =
+      fs::temp_directory_path() / ("rollwisp-desktop-" + std::to_string(getpid()));
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  std::string value = desktop.value;
+  if (value.empty()) {
+    value = (scratch / "fonts.conf").string();
+    std::ofstream(value) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                         << "<fontconfig><cachedir>" << (scratch / "cache").string()
+                         << "</cachedir></fontconfig>\n";
+  }
+  XDisplay x;
+  ProgramRun run(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,
+                 [&] { setenv(desktop.variable, value.c_str(), 1); });
+  ASSERT_TRUE(waitUntil([&] { return x.findWindow("Error").has_value(); }))
+      << "no error box; standard error: " << run.standardError();
+  EXPECT_FALSE(x.findWindow("Rollwisp").has_value()) << "the main window was shown";
+  const std::optional<int> code = closeErrorBox(x, run);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_NE(*code, 0);
+  EXPECT_LT(*code, 128) << "the program crashed";
+
+  const std::string errors = run.standardError();
+  EXPECT_NE(errors.find(std::string(desktop.message) + "\n"), std::string::npos) << errors;
+  std::size_t at = 0;
+  for (const std::string& piece : desktop.cause) {
+    at = errors.find(piece, at);
+    ASSERT_NE(at, std::string::npos) << "no '" << piece << "' in: " << errors;
+  }
+  // The cause comes before the box's text, on one line.
+  EXPECT_LT(at, errors.find(desktop.message));
+  EXPECT_EQ(errors.find('\n', errors.find(desktop.cause.front())), errors.find('\n', at));
+  fs::remove_all(scratch);
+}
+
+const std::vector<std::string> coreRefused = {
+    "Rollwisp cannot draw: OpenGL 3.3 in the core profile was asked for and refused ("};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLack, UnusableDesktopTest,
+    testing::Values(UnusableDesktop{"OpenGL21",
+                                    "MESA_GL_VERSION_OVERRIDE",
+                                    "2.1",
+                                    "Direct3D initialization failed!",
+                                    {coreRefused[0], "); the driver offers OpenGL 2.1"}},
+                    UnusableDesktop{"OpenGL32",
+                                    "MESA_GL_VERSION_OVERRIDE",
+                                    "3.2",
+                                    "Direct3D initialization failed!",
+                                    {coreRefused[0], "); the driver offers OpenGL 3.2"}},
+                    UnusableDesktop{
+                        "NoFonts",
+                        "FONTCONFIG_FILE",
+                        "",
+                        "Application initialization failed!\n\nFailed to create font.",
+                        {"Rollwisp cannot make its font \"Arial\" (bold, 13 pixels): fontconfig "
+                         "knows no scalable font to stand for it"}}),
+    [](const testing::TestParamInfo<UnusableDesktop>& info) { return info.param.name; });
 
 constexpr char ballTexture[] = "Failed to load texture: ball_decal_map.dds.";
 constexpr char floorTexture[] = "Failed to load texture: floor_decal_map.dds.";

@@ -32,9 +32,10 @@ namespace {
 // The desktop's display with OpenGL ES 3.0 contexts in place of OpenGL 3.3 core ones.
 class EsDisplay final : public GlDisplay {
  public:
-  bool desktopMode(DisplayMode& mode) override {
+  bool desktopMode(DisplayMode& mode, std::string& cause) override {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+      cause = SDL_GetError();
       return false;
     }
     mode.width = static_cast<std::uint32_t>(desktop.w);
@@ -42,16 +43,21 @@ class EsDisplay final : public GlDisplay {
     mode.refreshRate = static_cast<std::uint32_t>(desktop.refresh_rate);
     return true;
   }
-  std::unique_ptr<GlWindow> createContext(WindowHandle window) override {
-    return contextFor(reinterpret_cast<SDL_Window*>(window), false);
+  std::unique_ptr<GlWindow> createContext(WindowHandle window, std::string& cause) override {
+    std::unique_ptr<GlWindow> context = contextFor(reinterpret_cast<SDL_Window*>(window), false);
+    if (context == nullptr) {
+      cause = SDL_GetError();
+    }
+    return context;
   }
   std::unique_ptr<GlWindow> createProbeContext() override {
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     return window != nullptr ? contextFor(window, true) : nullptr;
   }
   std::optional<FontAtlas> fontAtlas(const std::string& faceName, std::int32_t height,
-                                     std::uint32_t weight, bool italic) override {
-    return sdl::buildFontAtlas(faceName, height, weight, italic);
+                                     std::uint32_t weight, bool italic,
+                                     std::string& cause) override {
+    return sdl::buildFontAtlas(faceName, height, weight, italic, &cause);
   }
 
  private:

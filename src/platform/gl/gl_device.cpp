@@ -1,5 +1,8 @@
 #include "gl_device.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -76,12 +79,22 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
   }
 }
 
+// The font asked for and why it cannot be had: the box says only "Failed to create font.".
+void reportUnusableFont(const char* faceName, std::int32_t height, std::uint32_t weight,
+                        const std::string& cause) {
+  const std::string style = weight >= 700 ? "bold" : "weight " + std::to_string(weight);
+  std::fprintf(stderr, "Rollwisp cannot make its font \"%s\" (%s, %d pixels): %s\n", faceName,
+               style.c_str(), static_cast<int>(std::abs(std::int64_t{height})), cause.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
                                            const PresentParameters& parameters, GlDisplay& display,
-                                           const GlSwitches& switches) {
+                                           const GlSwitches& switches, std::string& cause) {
   if (!window->makeCurrent()) {
+    cause = "its OpenGL context cannot be made current";
     return nullptr;
   }
   window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
@@ -89,6 +102,11 @@ std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
   std::unique_ptr<GlDevice> device(
       new GlDevice(std::move(window), parameters, display, detectGlFeatures(switches)));
   if (!device->buildTargets(parameters)) {
+    const auto [width, height] = device->window_->drawableSize();
+    cause = "the driver cannot make a back buffer for the " + std::to_string(width) + "x" +
+            std::to_string(height) + " window with " +
+            std::to_string(std::max(1u, samplesOf(parameters.multiSampleType))) +
+            " samples per pixel";
     return nullptr;
   }
   return device;
@@ -451,12 +469,15 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
   if (faceName == nullptr) {
     return failResult;
   }
-  std::optional<FontAtlas> atlas = display_.fontAtlas(faceName, height, weight, italic);
+  std::string cause;
+  std::optional<FontAtlas> atlas = display_.fontAtlas(faceName, height, weight, italic, cause);
   if (!atlas) {
+    reportUnusableFont(faceName, height, weight, cause);
     return failResult;
   }
   std::unique_ptr<GlFont> created = createGlFont(frame_, std::move(*atlas), features_.language);
   if (!created) {
+    reportUnusableFont(faceName, height, weight, "the driver does not build the text shader");
     return failResult;
   }
   font = std::move(created);

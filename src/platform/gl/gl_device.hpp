@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "gfx/graphics.hpp"
@@ -22,11 +23,12 @@ class GlVertexBuffer;
 
 class GlDevice final : public GraphicsDevice {
  public:
-  // Takes the window's context and makes it current; fails (null) when it cannot be made current
-  // or the back buffer cannot be built. Fonts come from the display, which outlives the device.
+  // Takes the window's context and makes it current; fails (null, and says why in cause) when it
+  // cannot be made current or the back buffer cannot be built. Fonts come from the display, which
+  // outlives the device.
   static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
                                           const PresentParameters& parameters, GlDisplay& display,
-                                          const GlSwitches& switches);
+                                          const GlSwitches& switches, std::string& cause);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
