@@ -1,7 +1,9 @@
 // The real program on the X server, driven through key presses and judged by what a person
 // would see in screenshots: the window, closing it, driving, the command keys, the lag graph, full
-// screen, an inactive window that stops drawing, Escape, and a clear error for each broken content
-// file, including files that load but could not be drawn.
+// screen, an inactive window that stops drawing, Escape, a clear error with its cause for each
+// broken content file (a mesh that makes no ball among them) and for a desktop without what the
+// program needs, the error box gone with a killed program, and an effect that draws only one of
+// the two objects.
 
 #include <gtest/gtest.h>
 
@@ -243,7 +245,7 @@ struct BrokenContent {
   const char* file;
   const char* damage;
   const char* message;  // empty: the effect compiler's own text
-  const char* cause;    // empty: the file was read and built, only what it holds was refused
+  const char* cause;    // what standard error says after the file's name
 };
 
 // Test listings show the case, not the bytes of the record.
@@ -274,6 +276,11 @@ void damage(const fs::path& file, const std::string& how) {
   } else if (how == "collapsed") {
     // Well formed, but every vertex at one point: a ball of radius 0.
     bytes = "xof 0303txt 0032\nMesh {\n 3;\n 1;1;1;,\n 1;1;1;,\n 1;1;1;;\n 1;\n 3;0,1,2;;\n}\n";
+  } else if (how == "overflowing") {
+    // Well formed, but so far apart that the ball's radius is more than a float holds.
+    bytes =
+        "xof 0303txt 0032\nMesh {\n 3;\n 3e38;0;0;,\n -3e38;0;0;,\n 0;3e38;0;;\n 1;\n"
+        " 3;0,1,2;;\n}\n";
   } else if (how == "technique_renamed") {
     bytes.insert(bytes.find("technique PerPixelSpotLighting") + 20, "Renamed");
   } else if (how == "pass_removed") {
@@ -348,11 +355,7 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
 
   const std::string errors = run.standardError();
   const std::string where = std::string("Content/") + broken.file + " (in " + folder.string() + ")";
-  if (*broken.cause != '\0') {
-    EXPECT_NE(errors.find(where + ": " + broken.cause + "\n"), std::string::npos) << errors;
-  } else {
-    EXPECT_EQ(errors.find(where), std::string::npos) << errors;
-  }
+  EXPECT_NE(errors.find(where + ": " + broken.cause + "\n"), std::string::npos) << errors;
   const std::string lead = "Application initialization failed!\n\n";
   ASSERT_NE(errors.find(lead), std::string::npos) << errors;
   const std::string message = errors.substr(errors.find(lead) + lead.size());
@@ -364,6 +367,61 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   }
   fs::remove_all(folder);
 }
+
+// An effect that cannot draw one object still loads; every frame shows the other object and the
+// text, and not the one it cannot draw.
+struct PartialEffect {
+  const char* damage;
+  bool showsBall;
+  bool showsFloor;
+};
+
+void PrintTo(const PartialEffect& effect, std::ostream* out) {
+  *out << effect.damage;
+}
+
+class PartialEffectTest : public ProgramTest, public testing::WithParamInterface<PartialEffect> {};
+
+TEST_P(PartialEffectTest, ShowsTheOtherObjectAndTheTextEveryFrame) {
+  const PartialEffect& effect = GetParam();
+  const fs::path folder = damagedCopy("Shaders/blinn_phong.fx", effect.damage);
+  workingDirectory = folder.string();
+  ASSERT_NO_FATAL_FAILURE(start());
+  // With the textures off the ball is a shaded disc with a dark rim against the floor, which is
+  // white under its light.
+  press(XK_t);
+  // The middle of the window, where the ball sits after start-up, and the middle of the ball.
+  const Region ballArea{380, 170, 200, 200};
+  const Region ballMiddle{440, 230, 80, 80};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("shot " + std::to_string(frame));
+    const Image image =
+        shot(std::string("partial_effect_") + effect.damage + "_" + std::to_string(frame));
+    EXPECT_GT(yellowPixels(image, textArea), 200) << "no overlay text";
+    if (effect.showsBall) {
+      EXPECT_EQ(litPixels(image, ballMiddle), ballMiddle.width * ballMiddle.height)
+          << "the ball is missing";
+    } else {
+      EXPECT_FALSE(ballExtent(image, ballArea).has_value()) << "a ball is drawn";
+    }
+    const int floorLit = litPixels(image, floorArea);
+    if (effect.showsFloor) {
+      EXPECT_GT(floorLit, floorArea.width * floorArea.height * 9 / 10) << "the floor is missing";
+    } else {
+      EXPECT_EQ(floorLit, 0) << "something is drawn where the floor would be";
+    }
+    pause(keyHold);
+  }
+  expectExitOnEscape();
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, PartialEffectTest,
+                         testing::Values(PartialEffect{"technique_renamed", true, false},
+                                         PartialEffect{"pass_removed", false, true}),
+                         [](const testing::TestParamInfo<PartialEffect>& info) {
+                           return std::string(info.param.damage);
+                         });
 
 // SDL draws the box in a process of its own; a program that is killed while the box is up must
 // not leave it on the screen with nothing behind it.
@@ -465,7 +523,9 @@ constexpr char missing[] = "No such file or directory";
 constexpr char notMesh[] = "not a .x mesh with triangles that this program reads";
 constexpr char notTexture[] = "not a .dds texture that this program and the OpenGL driver take";
 constexpr char notCompiled[] = "does not compile as an effect";
-constexpr char used[] = "";
+constexpr char onePoint[] = "its vertices all lie at one point, so the ball has no size";
+constexpr char tooFarApart[] =
+    "its positions lie too far apart for a float to hold the ball's size";
 
 INSTANTIATE_TEST_SUITE_P(
     EachFile, BrokenContentTest,
@@ -475,7 +535,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"Models/ball.x", "truncated", ballMesh, notMesh},
         BrokenContent{"Models/ball.x", "corrupt", ballMesh, notMesh},
         BrokenContent{"Models/ball.x", "compressed", ballMesh, notMesh},
-        BrokenContent{"Models/ball.x", "collapsed", ballMesh, used},
+        BrokenContent{"Models/ball.x", "collapsed", ballMesh, onePoint},
+        BrokenContent{"Models/ball.x", "overflowing", ballMesh, tooFarApart},
         BrokenContent{"Textures/ball_decal_map.dds", "missing", ballTexture, missing},
         BrokenContent{"Textures/ball_decal_map.dds", "empty", ballTexture, notTexture},
         BrokenContent{"Textures/ball_decal_map.dds", "truncated", ballTexture, notTexture},
@@ -485,9 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"Textures/floor_decal_map.dds", "truncated", floorTexture, notTexture},
         BrokenContent{"Textures/floor_decal_map.dds", "corrupt", floorTexture, notTexture},
         BrokenContent{"Shaders/blinn_phong.fx", "missing", shader, missing},
-        BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", "", notCompiled},
-        BrokenContent{"Shaders/blinn_phong.fx", "technique_renamed", shader, used},
-        BrokenContent{"Shaders/blinn_phong.fx", "pass_removed", shader, used}),
+        BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", "", notCompiled}),
     [](const testing::TestParamInfo<BrokenContent>& info) {
       return fs::path(info.param.file).stem().string() + "_" +
              fs::path(info.param.file).extension().string().substr(1) + "_" + info.param.damage;

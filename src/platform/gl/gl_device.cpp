@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/start_up_phases.hpp"
+#include "base/unusable_content.hpp"
 #include "formats/effect_parser.hpp"
 #include "formats/file_bytes.hpp"
 #include "formats/x_file_parser.hpp"
@@ -19,7 +20,6 @@
 #include "gl_texture.hpp"
 #include "gl_vertex_buffer.hpp"
 #include "gl_vertex_layout.hpp"
-#include "unusable_content.hpp"
 
 namespace rollwisp::gl {
 

@@ -1,14 +1,14 @@
 // The line that names a content file the device could not use, with the folder a relative path
 // was taken from.
 
-#include "gl/unusable_content.hpp"
+#include "base/unusable_content.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-namespace rollwisp::gl {
+namespace rollwisp {
 namespace {
 
 TEST(UnusableContentTest, LineNamesTheFolderOfARelativePathOnly) {
@@ -22,4 +22,4 @@ TEST(UnusableContentTest, LineNamesTheFolderOfARelativePathOnly) {
 }
 
 }  // namespace
-}  // namespace rollwisp::gl
+}  // namespace rollwisp
