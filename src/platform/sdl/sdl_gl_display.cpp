@@ -7,8 +7,8 @@
 #include "gl/gl_api.hpp"
 
 #include "font_raster.hpp"
+#include "opengl_window.hpp"
 #include "sdl_gl_context.hpp"
-#include "sdl_gl_window.hpp"
 
 namespace rollwisp::sdl {
 
