@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "formats/effect_parser.hpp"
 #include "formats/file_bytes.hpp"
+#include "made_once.hpp"
 
 namespace rollwisp {
 namespace {
@@ -122,29 +122,15 @@ const Text texts[] = {
     {"oneLongSwitchParameter", oneLongSwitchParameter, true},
 };
 
-void registerTexts() {
+[[maybe_unused]] const bool registered = [] {
   for (const Text& entry : texts) {
-    // Made on the first run of its own benchmark only, so that a filter skips the making too.
-    auto text = std::make_shared<std::string>();
-    benchmark::RegisterBenchmark(entry.name,
-                                 [&entry, text](benchmark::State& state) {
-                                   if (text->empty()) {
-                                     *text = entry.make();
-                                   }
-                                   parse(state, *text, entry.parses);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5);
+    registerMadeOnce(entry.name, entry.make,
+                     [&entry](benchmark::State& state, const std::string& text) {
+                       parse(state, text, entry.parses);
+                     });
   }
-}
+  return true;
+}();
 
 }  // namespace
 }  // namespace rollwisp
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  rollwisp::registerTexts();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

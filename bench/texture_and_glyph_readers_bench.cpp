@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "formats/dds_reader.hpp"
 #include "formats/file_bytes.hpp"
 #include "formats/font_atlas_file.hpp"
+#include "made_once.hpp"
 
 namespace rollwisp {
 namespace {
@@ -72,41 +72,21 @@ void readFile(benchmark::State& state, const std::vector<std::uint8_t>& bytes, R
   state.counters["file MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-void registerFiles() {
-  auto dds = std::make_shared<std::vector<std::uint8_t>>();
-  benchmark::RegisterBenchmark("largestDds",
-                               [dds](benchmark::State& state) {
-                                 if (dds->empty()) {
-                                   *dds = largestDds();
-                                 }
-                                 readFile(state, *dds, [](const std::vector<std::uint8_t>& bytes) {
-                                   return readDds(bytes).has_value();
-                                 });
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(0.5);
-  auto atlas = std::make_shared<std::vector<std::uint8_t>>();
-  benchmark::RegisterBenchmark("largestAtlasFile",
-                               [atlas](benchmark::State& state) {
-                                 if (atlas->empty()) {
-                                   *atlas = largestAtlasFile();
-                                 }
-                                 readFile(state, *atlas,
-                                          [](const std::vector<std::uint8_t>& bytes) {
-                                            return readFontAtlasFile(bytes).has_value();
-                                          });
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(0.5);
-}
+[[maybe_unused]] const bool registered = [] {
+  registerMadeOnce("largestDds", largestDds,
+                   [](benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+                     readFile(state, bytes, [](const std::vector<std::uint8_t>& file) {
+                       return readDds(file).has_value();
+                     });
+                   });
+  registerMadeOnce("largestAtlasFile", largestAtlasFile,
+                   [](benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+                     readFile(state, bytes, [](const std::vector<std::uint8_t>& file) {
+                       return readFontAtlasFile(file).has_value();
+                     });
+                   });
+  return true;
+}();
 
 }  // namespace
 }  // namespace rollwisp
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  rollwisp::registerFiles();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
