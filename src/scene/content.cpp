@@ -228,6 +228,9 @@ void loadContent() {
     if (!failed(locked)) {
       ballMesh->unlockVertexBuffer();
     }
+    reportUnusableContent(meshPath, failed(locked) || vertices == nullptr
+                                        ? "the device gives no access to its vertices"
+                                        : "its vertices are too small to hold a position");
     throw std::runtime_error("Failed to lock ball mesh vertex buffer.");
   }
   Vector3 center;

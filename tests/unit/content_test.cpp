@@ -308,15 +308,22 @@ TEST_F(ContentTest, MeshThatCannotHoldAPositionCountsAsALockFailure) {
     const char* name;
     std::uint32_t stride;
     bool nullPointer;
+    const char* cause;
   };
+  const char* tooSmall = "its vertices are too small to hold a position";
   for (const Case& c :
-       {Case{"stride 8", 8, false}, Case{"stride 0", 0, false}, Case{"null vertices", 32, true}}) {
+       {Case{"stride 8", 8, false, tooSmall}, Case{"stride 0", 0, false, tooSmall},
+        Case{"null vertices", 32, true, "the device gives no access to its vertices"}}) {
     SCOPED_TRACE(c.name);
     resetContentState();
     graphics.meshStride = c.stride;
     graphics.meshLockGivesNull = c.nullPointer;
     forgetCalls();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(loadMessage(), "Failed to lock ball mesh vertex buffer.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Content/Models/ball.x (in " +
+                                                          std::filesystem::current_path().string() +
+                                                          "): " + c.cause + "\n");
     // The lock itself succeeded, so it is undone.
     EXPECT_GE(graphics.indexOf("mesh.unlockVertexBuffer"), 0);
     EXPECT_EQ(ballRadius, 0.0f);
