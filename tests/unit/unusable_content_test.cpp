@@ -13,12 +13,15 @@ namespace {
 
 TEST(UnusableContentTest, LineNamesTheFolderOfARelativePathOnly) {
   const std::string folder = std::filesystem::current_path().string();
+  // Absolute as the platform has it: "/srv/..." names no drive on Windows.
+  const std::string absolute =
+      (std::filesystem::current_path() / "srv" / "Content" / "ball.x").string();
   testing::internal::CaptureStderr();
   reportUnusableContent("Content/Models/ball.x", "No such file or directory");
-  reportUnusableContent("/srv/Content/Models/ball.x", "not a regular file");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Content/Models/ball.x (in " + folder +
-                "): No such file or directory\n/srv/Content/Models/ball.x: not a regular file\n");
+  reportUnusableContent(absolute.c_str(), "not a regular file");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Content/Models/ball.x (in " + folder +
+                                                        "): No such file or directory\n" +
+                                                        absolute + ": not a regular file\n");
 }
 
 }  // namespace
