@@ -7,6 +7,7 @@
 #include "base/start_up_phases.hpp"
 #include "gl_api.hpp"
 #include "gl_device.hpp"
+#include "gl_features.hpp"
 #include "gl_render_targets.hpp"
 
 namespace rollwisp::gl {
@@ -127,8 +128,12 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
     reportFailure(cause);
     return notAvailable;
   }
+  if (!context->makeCurrent()) {
+    reportFailure("its OpenGL context cannot be made current");
+    return notAvailable;
+  }
   std::unique_ptr<GlDevice> created =
-      GlDevice::create(std::move(context), parameters, *display_, switches_, cause);
+      GlDevice::create(std::move(context), parameters, *display_, detectGlFeatures(), cause);
   if (!created) {
     // The context went with the device that could not be made.
     reportFailure(cause);
