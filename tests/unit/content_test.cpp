@@ -255,7 +255,7 @@ TEST_P(UnusableMeshTest, IsRefusedWithTheMeshMessageAndItsCause) {
                         "): " + mesh.cause + "\n");
 }
 
-// Three vertices of 32 bytes with the given positions.
+// Vertices of 32 bytes with the given positions.
 void setPositions(FakeGraphics& g, const std::vector<Vector3>& positions) {
   g.meshStride = 32;
   g.meshVertexCount = static_cast<std::uint32_t>(positions.size());
@@ -263,6 +263,15 @@ void setPositions(FakeGraphics& g, const std::vector<Vector3>& positions) {
   for (std::size_t i = 0; i < positions.size(); ++i) {
     std::memcpy(g.meshVertexBytes.data() + i * 32, &positions[i], sizeof(Vector3));
   }
+}
+
+void onePointRepeated(FakeGraphics& g) {
+  setPositions(g, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+}
+
+// Finite positions whose sum, and so whose mean, overflows.
+void meanOverflows(FakeGraphics& g) {
+  setPositions(g, {{3e38f, 0, 0}, {3e38f, 0, 0}, {-3e38f, 0, 0}});
 }
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -278,21 +287,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableMesh{"WithoutVertices", [](FakeGraphics& g) { g.meshVertexCount = 0; },
                      "it has no vertices, so there is no ball to draw"},
         UnusableMesh{"OfRadiusZero", [](FakeGraphics& g) { g.setMeshRadius(0.0f); }, onePoint},
-        UnusableMesh{"OfOnePointRepeated",
-                     [](FakeGraphics& g) {
-                       setPositions(g, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
-                     },
-                     onePoint},
+        UnusableMesh{"OfOnePointRepeated", onePointRepeated, onePoint},
         UnusableMesh{"OfNanPositions", [](FakeGraphics& g) { g.setMeshRadius(nan); }, notFinite},
         UnusableMesh{"OfInfinitePositions", [](FakeGraphics& g) { g.setMeshRadius(inf); },
                      notFinite},
         // Finite positions whose distance from the centre overflows.
         UnusableMesh{"OfInfiniteRadius", [](FakeGraphics& g) { g.setMeshRadius(3e38f); },
                      "its positions lie too far apart for a float to hold the ball's size"},
-        UnusableMesh{"WhoseMeanOverflows",
-                     [](FakeGraphics& g) {
-                       setPositions(g, {{3e38f, 0, 0}, {3e38f, 0, 0}, {-3e38f, 0, 0}});
-                     },
+        UnusableMesh{"WhoseMeanOverflows", meanOverflows,
                      "its positions lie too far apart for a float to hold the ball's size"}),
     [](const testing::TestParamInfo<UnusableMesh>& info) { return info.param.name; });
 
