@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/main_window.hpp"
 #include "app/module_state.hpp"
@@ -28,22 +29,27 @@ namespace {
 // GL calls go to a throwaway context, as a lost WebGL context takes them and does nothing.
 class LosableWindow final : public GlWindow {
  public:
-  LosableWindow(sdl::SdlGlDisplay& display, WindowHandle window)
-      : display_(display), window_(window), context_(display.createContext(window)) {}
+  LosableWindow(sdl::SdlGlDisplay& display, WindowHandle window, std::string& cause)
+      : display_(display), window_(window), context_(display.createContext(window, cause)) {}
 
   bool valid() const { return context_ != nullptr; }
 
-  void lose() {
-    context_ = display_.createContext(window_);
-    context_->makeCurrent();
+  // False when the desktop made no new context.
+  bool lose() {
+    if (!replaceContext()) {
+      return false;
+    }
     lost_ = true;
+    return true;
   }
 
-  void giveBack() {
-    context_ = display_.createContext(window_);
-    context_->makeCurrent();
+  bool giveBack() {
+    if (!replaceContext()) {
+      return false;
+    }
     lost_ = false;
     ++generation_;
+    return true;
   }
 
   bool makeCurrent() override { return context_->makeCurrent(); }
@@ -56,6 +62,12 @@ class LosableWindow final : public GlWindow {
   std::uint32_t contextGeneration() const override { return generation_; }
 
  private:
+  bool replaceContext() {
+    std::string cause;
+    context_ = display_.createContext(window_, cause);
+    return context_ != nullptr && context_->makeCurrent();
+  }
+
   sdl::SdlGlDisplay& display_;
   WindowHandle window_;
   std::unique_ptr<GlWindow> context_;
@@ -66,9 +78,11 @@ class LosableWindow final : public GlWindow {
 // The desktop's display, but for the device's context, which the test can take away.
 class LosableDisplay final : public GlDisplay {
  public:
-  bool desktopMode(DisplayMode& mode) override { return desktop_.desktopMode(mode); }
-  std::unique_ptr<GlWindow> createContext(WindowHandle window) override {
-    auto context = std::make_unique<LosableWindow>(desktop_, window);
+  bool desktopMode(DisplayMode& mode, std::string& cause) override {
+    return desktop_.desktopMode(mode, cause);
+  }
+  std::unique_ptr<GlWindow> createContext(WindowHandle window, std::string& cause) override {
+    auto context = std::make_unique<LosableWindow>(desktop_, window, cause);
     if (!context->valid()) {
       return nullptr;
     }
@@ -77,8 +91,9 @@ class LosableDisplay final : public GlDisplay {
   }
   std::unique_ptr<GlWindow> createProbeContext() override { return desktop_.createProbeContext(); }
   std::optional<FontAtlas> fontAtlas(const std::string& faceName, std::int32_t height,
-                                     std::uint32_t weight, bool italic) override {
-    return desktop_.fontAtlas(faceName, height, weight, italic);
+                                     std::uint32_t weight, bool italic,
+                                     std::string& cause) override {
+    return desktop_.fontAtlas(faceName, height, weight, italic, cause);
   }
 
   bool videoReady() const { return desktop_.videoReady(); }
@@ -142,13 +157,13 @@ TEST(GlContextLossTest, TheSceneIsDrawnAgainInEachNewContext) {
 
     for (int loss = 1; loss <= 2; ++loss) {
       SCOPED_TRACE(loss);
-      context.lose();
+      ASSERT_TRUE(context.lose());
       EXPECT_EQ(device->testCooperativeLevel(), deviceLost);
       // Drawn to all the same, to no effect; a reset waits for the context.
       drawFrame();
       EXPECT_FALSE(recoverDevice());
 
-      context.giveBack();
+      ASSERT_TRUE(context.giveBack());
       EXPECT_EQ(device->testCooperativeLevel(), deviceNotReset);
       ASSERT_TRUE(recoverDevice());
       EXPECT_EQ(device->testCooperativeLevel(), okResult);

@@ -165,7 +165,7 @@ class BrokenDownloadsTest(PageTestCase):
         self.assertEqual(self.panel_text(),
                          "Application initialization failed!\n\nFailed to create font.")
         details = self.tab.evaluate("document.getElementById('error-details').textContent")
-        self.assertIn("/rollwisp/overlay_font.atlas: ", details)
+        self.assertIn("/rollwisp/overlay_font.atlas is not a file of glyph atlases", details)
 
 
 class WasmMediaTypeTest(PageTestCase):

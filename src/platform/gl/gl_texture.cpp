@@ -262,8 +262,9 @@ HResult GlSurface::lockRect(LockedRect& locked, std::uint32_t) {
 }
 
 HResult GlSurface::unlockRect() {
+  // Nothing was handed out, so nothing is handed over; the loader ignores the result.
   if (!locked_) {
-    return invalidCall;
+    return okResult;
   }
   locked_ = false;
   texture_.writeTopLevel(std::move(texels_));
