@@ -133,16 +133,6 @@ class NullEffect final : public Effect {
     }
     return reinterpret_cast<EffectHandle>(&parameters_.emplace_back(name));
   }
-  HResult getTechniqueDesc(EffectHandle handle, TechniqueDesc& desc) override {
-    const TechniqueSource* technique = techniqueOf(handle);
-    if (technique == nullptr) {
-      return invalidCall;
-    }
-    desc.name = technique->name.c_str();
-    desc.passes = static_cast<std::uint32_t>(technique->passes.size());
-    desc.annotations = 0;
-    return okResult;
-  }
   HResult setTechnique(EffectHandle handle) override {
     const TechniqueSource* technique = techniqueOf(handle);
     if (technique == nullptr) {

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,18 +19,14 @@ bool onX11() {
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
-std::optional<int> xftDpiIn(std::string_view resources) {
+std::optional<std::string> xftDpiSettingIn(std::string_view resources) {
   constexpr std::string_view name = "Xft.dpi:";
   while (!resources.empty()) {
     const std::size_t end = resources.find('\n');
     const std::string_view line = resources.substr(0, end);
     if (line.starts_with(name)) {
-      const std::string value(line.substr(name.size()));
-      const double dpi = std::strtod(value.c_str(), nullptr);
-      if (dpi > 0.0 && dpi < 10000.0) {
-        return static_cast<int>(std::lround(dpi));
-      }
-      return std::nullopt;
+      const std::size_t value = line.find_first_not_of(" \t", name.size());
+      return value != std::string_view::npos ? std::string(line.substr(value)) : std::string();
     }
     if (end == std::string_view::npos) {
       break;
@@ -145,10 +139,10 @@ std::vector<MonitorInfo> xMonitors(SDL_Window* window) {
   return monitors;
 }
 
-std::optional<int> xftDpi(SDL_Window* window) {
+std::optional<std::string> xftDpiSetting(SDL_Window* window) {
   Display* display = XWindowOf(window).display;
   const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
-  return resources != nullptr ? xftDpiIn(resources) : std::nullopt;
+  return resources != nullptr ? xftDpiSettingIn(resources) : std::nullopt;
 }
 
 void requestInputFocus(SDL_Window* window) {
@@ -175,7 +169,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window*) {
   return {};
 }
 
-std::optional<int> xftDpi(SDL_Window*) {
+std::optional<std::string> xftDpiSetting(SDL_Window*) {
   return std::nullopt;
 }
 
