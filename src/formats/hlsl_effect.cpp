@@ -297,14 +297,16 @@ class Reader {
 
   void declaration(const Token& first, HlslEffect& effect) {
     bool isStatic = false;
+    bool isConst = false;
     const Token* type = &first;
-    static const std::set<std::string_view> modifiers = {"uniform",   "extern",       "shared",
-                                                         "row_major", "column_major", "inline"};
-    while (type->text == "static" || modifiers.contains(type->text)) {
+    static const std::set<std::string_view> modifiers = {
+        "uniform", "extern", "shared", "row_major", "inline", "static", "column_major", "const"};
+    while (modifiers.contains(type->text)) {
       isStatic = isStatic || type->text == "static";
+      isConst = isConst || type->text == "const";
       type = &expectIdentifier("a type");
     }
-    if (type->text == "const") {
+    if (isConst && !isStatic) {
       throw ReadError{type->line, "const globals are not supported"};
     }
     const Token& name = expectIdentifier("a name");
