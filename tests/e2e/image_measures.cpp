@@ -1,6 +1,7 @@
 #include "image_measures.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -36,6 +37,25 @@ double meanDifference(const Image& a, const Image& b, const Region& region) {
     }
   });
   return count > 0 ? sum / count : 0.0;
+}
+
+double peakSignalToNoise(const Image& a, const Image& b, const Region& region) {
+  if (a.width != b.width || a.height != b.height) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  double squares = 0.0;
+  long count = 0;
+  forEachPixel(a, region, [&](std::size_t at) {
+    for (int c = 0; c < 3; ++c) {
+      const double difference = int{a.rgb[at + c]} - int{b.rgb[at + c]};
+      squares += difference * difference;
+      ++count;
+    }
+  });
+  if (count == 0 || squares == 0.0) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(count) / squares);
 }
 
 double meanSaturation(const Image& image, const Region& region) {

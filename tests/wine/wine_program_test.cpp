@@ -1,0 +1,353 @@
+// The Windows program's main loop under Wine, driven as a person drives it: rollwisp.exe of the
+// Wine package (ROLLWISP_WINE_PACKAGE names its folder; WINEPREFIX an initialised prefix) on the
+// X display in DISPLAY, its real Win32 window, Direct3D 9 device and DirectInput keyboard, keys
+// pressed through XTest, judged by screenshots of the X root. The desktop program's first frame
+// is the picture it must show. scripts/test-windows.sh runs this; it is not one of CTest's tests.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "first_frame.hpp"
+#include "image_measures.hpp"
+#include "program_fixture.hpp"
+#include "program_run.hpp"
+#include "wait_until.hpp"
+#include "x_display.hpp"
+
+namespace rollwisp::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// The least peak signal-to-noise ratio, over the whole client, between the desktop program's
+// first frame and the Windows program's first shown frame: the two draw the same scene through
+// different rasterisers (Direct3D 9 through Wine's wined3d, and OpenGL), whose edges, texture
+// filtering and text differ by a few levels here and there (measured 30.5 to 31.5 dB).
+constexpr double leastPeakSignalToNoise = 27.0;
+
+// The first executable of that name on PATH.
+std::string onPath(const std::string& name) {
+  std::stringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+  std::string folder;
+  while (std::getline(path, folder, ':')) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (!folder.empty() && fs::exists(candidate)) {
+      return candidate.string();
+    }
+  }
+  return {};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    result.push_back(std::move(line));
+  }
+  return result;
+}
+
+// The index of the first line that holds every part.
+std::optional<std::size_t> firstLine(const std::vector<std::string>& text,
+                                     std::initializer_list<const char*> parts) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool all = true;
+    for (const char* part : parts) {
+      all = all && text[i].find(part) != std::string::npos;
+    }
+    if (all) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+class WineProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("ROLLWISP_WINE_PACKAGE");
+    ASSERT_NE(folder, nullptr) << "ROLLWISP_WINE_PACKAGE must name the Wine package's folder";
+    package = folder;
+    ASSERT_TRUE(fs::exists(package + "/rollwisp.exe")) << package;
+    wine = onPath("wine");
+    ASSERT_FALSE(wine.empty()) << "no wine on PATH";
+    fs::create_directories(ROLLWISP_SCREENSHOT_DIR);
+    // Half the screen, centred: the client area the program must make.
+    const int width = x.screenWidth() / 2;
+    const int height = x.screenHeight() / 2;
+    client =
+        Placement{(x.screenWidth() - width) / 2, (x.screenHeight() - height) / 2, width, height};
+    screen = Placement{0, 0, x.screenWidth(), x.screenHeight()};
+  }
+
+  // Starts rollwisp.exe under Wine with the debug channels given, and waits until its window
+  // shows the scene in the client area; the keyboard focus then goes to it, as a click would
+  // give it.
+  void start(const std::string& debugChannels = "-all") {
+    ASSERT_TRUE(waitUntil([&] { return !x.findWindow("Rollwisp").has_value(); }))
+        << "a window of an earlier run is still there";
+    const auto started = steady_clock::now();
+    run = std::make_unique<ProgramRun>(
+        wine, package, std::nullopt,
+        [debugChannels] { setenv("WINEDEBUG", debugChannels.c_str(), 1); },
+        std::vector<std::string>{"rollwisp.exe"});
+    std::optional<Window> found;
+    ASSERT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
+        << "no window; standard error: " << tail(run->standardError());
+    window = *found;
+    // Half the screen is the client area the program must make; the X window holds it in the
+    // middle, with the client edge that Wine draws around it.
+    const std::optional<Placement> frame = x.placement(window);
+    ASSERT_TRUE(frame.has_value());
+    const int width = x.screenWidth() / 2;
+    const int height = x.screenHeight() / 2;
+    ASSERT_GE(frame->width, width);
+    ASSERT_GE(frame->height, height);
+    client = Placement{frame->x + (frame->width - width) / 2,
+                       frame->y + (frame->height - height) / 2, width, height};
+    ASSERT_TRUE(waitUntil([&] { return showsScene(shot(), client.width); }))
+        << "the window never showed the scene";
+    secondsToScene = std::chrono::duration<double>(steady_clock::now() - started).count();
+    x.focus(window);
+  }
+
+  // The client area as the X root shows it.
+  Image shot() { return x.capture(client); }
+
+  Image shot(const std::string& name) {
+    Image image = shot();
+    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-" + name + ".ppm");
+    return image;
+  }
+
+  // The overlay's text in the top-left corner and the coloured floor at the bottom of a picture
+  // of the given width (the client's, or the screen's in full screen).
+  static bool showsScene(const Image& image, int width) {
+    const Region floor{0, image.height * 430 / 540, width, image.height * 110 / 540};
+    return yellowPixels(image, textArea) > 200 && meanSaturation(image, floor) > 20.0;
+  }
+
+  void press(KeySym key) {
+    x.keyDown(key);
+    pause(keyHold);
+    x.keyUp(key);
+    pause(keyHold);
+  }
+
+  // Presses the key until the condition holds, as a person presses again when a slow frame
+  // missed the first press.
+  template <typename Condition>
+  bool pressUntil(KeySym key, Condition condition) {
+    return waitUntil([&] {
+      press(key);
+      return condition();
+    });
+  }
+
+  void pressAltEnter() {
+    x.keyDown(XK_Alt_L);
+    press(XK_Return);
+    x.keyUp(XK_Alt_L);
+    pause(keyHold);
+  }
+
+  // A shot taken once the floor has stopped changing between two shots.
+  Image steadyShot(const std::string& name) {
+    Image before = shot();
+    EXPECT_TRUE(waitUntil([&] {
+      pause(milliseconds(300));
+      Image after = shot();
+      const bool steady = meanDifference(before, after, floorArea) < 0.5;
+      before = std::move(after);
+      return steady;
+    }));
+    savePpm(before, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-" + name + ".ppm");
+    return before;
+  }
+
+  // Escape until the program has gone; its exit code.
+  std::optional<int> exitOnEscape() {
+    EXPECT_TRUE(waitUntil([&] {
+      press(XK_Escape);
+      return !run->running();
+    })) << "the program did not end after Escape";
+    return run->waitExit(milliseconds(0));
+  }
+
+  static std::string tail(const std::string& text) {
+    return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+  }
+
+  XDisplay x;
+  std::string package;
+  std::string wine;
+  Placement client;
+  Placement screen;
+  std::unique_ptr<ProgramRun> run;
+  Window window = 0;
+  double secondsToScene = 0.0;
+};
+
+TEST_F(WineProgramTest, ShowsTheSceneAsTheDesktopProgramDoes) {
+  const Image desktop = firstFrameOf(ROLLWISP_EXECUTABLE, {}, "wine-desktop-first-frame",
+                                     ROLLWISP_FIRST_FRAME_CAPTURE);
+  ASSERT_EQ(desktop.width, client.width);
+  ASSERT_EQ(desktop.height, client.height);
+  start();
+  // The first shot that shows the scene, taken as start() saw it.
+  const Image windows = shot("first-frame");
+  std::printf("window with the scene %.1f s after wine started\n", secondsToScene);
+
+  // Centred on the screen, where no window manager places it elsewhere.
+  if (x.windowManagerName().empty()) {
+    EXPECT_EQ(client,
+              (Placement{(screen.width - client.width) / 2, (screen.height - client.height) / 2,
+                         client.width, client.height}));
+  }
+
+  const double psnr =
+      peakSignalToNoise(desktop, windows, Region{0, 0, client.width, client.height});
+  std::printf("peak signal-to-noise ratio against the desktop's first frame: %.2f dB\n", psnr);
+  EXPECT_GE(psnr, leastPeakSignalToNoise);
+  // The same scene in the parts a person looks at first.
+  EXPECT_LT(meanDifference(desktop, windows, floorArea), 12.0);
+  EXPECT_GT(yellowPixels(windows, textArea), yellowPixels(desktop, textArea) / 2);
+
+  pause(milliseconds(2000));
+  std::printf(
+      "frame counter under Wine: %s\n",
+      readText(shot(), Region{0, 0, 120, 20}, TextColour::overlayYellow, "wine-fps").c_str());
+  EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
+}
+
+TEST_F(WineProgramTest, KeysDriveTheBallAndChangeTheView) {
+  start();
+  const Image before = steadyShot("before-driving");
+
+  // W rolls the ball forwards: the floor streams past under it.
+  x.keyDown(XK_w);
+  const bool moved = waitUntil([&] { return meanDifference(before, shot(), floorArea) > 8.0; });
+  x.keyUp(XK_w);
+  EXPECT_TRUE(moved) << "the picture did not move while W was held";
+  const Image driven = steadyShot("after-driving");
+  EXPECT_GT(meanDifference(before, driven, floorArea), 8.0);
+
+  // H shows the help, more lines of yellow text; H again hides it.
+  const int statusText = yellowPixels(driven, Region{0, 0, client.width / 2, client.height / 2});
+  const auto textNow = [&] {
+    return yellowPixels(shot(), Region{0, 0, client.width / 2, client.height / 2});
+  };
+  EXPECT_TRUE(pressUntil(XK_h, [&] { return textNow() > statusText * 13 / 10; }))
+      << "H did not show the help";
+  shot("help");
+  EXPECT_TRUE(pressUntil(XK_h, [&] { return textNow() < statusText * 12 / 10; }))
+      << "H did not hide the help";
+
+  // T swaps the colour maps for white: the floor turns grey; T again brings them back.
+  EXPECT_TRUE(pressUntil(XK_t, [&] { return meanSaturation(shot(), floorArea) < 5.0; }))
+      << "T did not switch the textures off";
+  shot("textures-off");
+  EXPECT_TRUE(pressUntil(XK_t, [&] { return meanSaturation(shot(), floorArea) > 20.0; }))
+      << "T did not switch the textures on";
+
+  // G shows the camera's lag graph with its bright line; G again hides it.
+  const Region whole{0, 0, client.width, client.height};
+  EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), whole) > 100; }))
+      << "G did not show the lag graph";
+  shot("lag-graph");
+  EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), whole) < 20; }))
+      << "G did not hide the lag graph";
+  EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
+}
+
+TEST_F(WineProgramTest, AltEnterCoversTheScreenAndComesBackToTheSameRectangle) {
+  start();
+  const std::optional<Placement> windowed = x.placement(window);
+  ASSERT_TRUE(windowed.has_value());
+
+  pressAltEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == screen; }))
+      << "full screen is " << testing::PrintToString(x.placement(window));
+  // The device was reset into the new mode and draws the scene again, over the whole screen.
+  EXPECT_TRUE(waitUntil([&] { return showsScene(x.capture(screen), screen.width); }))
+      << "no scene after the switch to full screen";
+  savePpm(x.capture(screen), std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-full-screen.ppm");
+
+  pressAltEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == windowed; }))
+      << "back at " << testing::PrintToString(x.placement(window)) << ", left from "
+      << testing::PrintToString(windowed);
+  EXPECT_TRUE(waitUntil([&] { return showsScene(shot(), client.width); }))
+      << "no scene after the switch back to the window";
+  shot("windowed-again");
+  EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
+}
+
+TEST_F(WineProgramTest, TheKeyboardComesBackWhenTheFocusDoes) {
+  if (x.windowManagerName().empty()) {
+    // Wine activates a window when its window manager hands it the focus (WM_TAKE_FOCUS), not
+    // when the X focus merely comes back.
+    GTEST_SKIP() << "moving the focus away and back takes a window manager; the run under "
+                    "Openbox holds this test";
+  }
+  start();
+  const Region left{0, 0, client.width / 2, client.height / 2};
+  const int statusText = yellowPixels(steadyShot("focused"), left);
+
+  // Another window takes the focus: the program goes inactive and H reaches it not.
+  const Window other = x.createWindow("Another program");
+  x.activate(other);
+  ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == other; }));
+  press(XK_h);
+  pause(milliseconds(1000));
+
+  // The window is activated again, as from a task bar: frames run again, the press made
+  // elsewhere did not count, and the keyboard, acquired again, reads H.
+  x.activate(window);
+  ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == window; }))
+      << "the window did not get the focus back";
+  const Image back = steadyShot("focus-back");
+  EXPECT_LT(yellowPixels(back, left), statusText * 12 / 10)
+      << "H pressed elsewhere showed the help";
+  EXPECT_TRUE(pressUntil(XK_h, [&] { return yellowPixels(shot(), left) > statusText * 13 / 10; }))
+      << "H did not reach the program after the focus came back";
+  x.destroyWindow(other);
+  EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
+}
+
+TEST_F(WineProgramTest, EscapeEndsWithExitCodeZeroAndEveryObjectReleased) {
+  // Wine's own trace of the Direct3D 9 and DirectInput objects tells what was released.
+  start("+d3d9,+dinput");
+  EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
+  // Every resource, effect, font and mesh holds the device: its count reaches 0 only when all
+  // of them are gone; the Direct3D object goes after it.
+  const std::vector<std::string> trace = lines(run->standardError());
+  const auto device = firstLine(trace, {":d3d9_device_Release ", "decreasing refcount to 0."});
+  const auto direct3d = firstLine(trace, {":d3d9_Release ", "decreasing refcount to 0."});
+  ASSERT_TRUE(device.has_value()) << "the device was not released";
+  ASSERT_TRUE(direct3d.has_value()) << "the Direct3D object was not released";
+  EXPECT_LT(*device, *direct3d) << "the Direct3D object went first";
+  EXPECT_TRUE(firstLine(trace, {":dinput_device_Release ", ", ref 0."}).has_value())
+      << "the keyboard device was not released";
+  EXPECT_TRUE(
+      firstLine(trace, {":dinput", "_Release iface ", "decreasing refcount to 0."}).has_value())
+      << "the DirectInput object was not released";
+}
+
+}  // namespace
+}  // namespace rollwisp::e2e
