@@ -34,11 +34,16 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// The least peak signal-to-noise ratio, over the whole client, between the desktop program's
-// first frame and the Windows program's first shown frame: the two draw the same scene through
-// different rasterisers (Direct3D 9 through Wine's wined3d, and OpenGL), whose edges, texture
-// filtering and text differ by a few levels here and there (measured 30.5 to 31.5 dB).
-constexpr double leastPeakSignalToNoise = 27.0;
+// The least peak signal-to-noise ratios between the desktop program's first frame and the
+// Windows program's first shown frame, over the whole client and below the overlay's text (its
+// first 130 of 540 rows). The two draw the same scene from the same content, the one through
+// Wine's wined3d, the other through our OpenGL device, on the same Mesa: edges, the far floor's
+// filtering (16x anisotropic under Wine, 1x on the desktop) and above all the text, which GDI
+// and FreeType shape apart, differ. Measured on llvmpipe: 26.1 and 30.7 dB under Wine 8, 24.6
+// and 29.5 dB under Wine 10.
+constexpr double leastPeakSignalToNoise = 22.0;
+constexpr double leastPeakSignalToNoiseBelowText = 27.0;
+constexpr int overlayRows = 130;
 
 // The first executable of that name on PATH.
 std::string onPath(const std::string& name) {
