@@ -33,14 +33,8 @@ cmake --build "$root/build" -j "$(nproc)" --target rollwisp_window_shot >/dev/nu
 
 wine rollwisp.exe &
 pid=$!
-window=""
 # The first start makes the prefix, which takes a while.
-for _ in $(seq 1 1200); do
-  window=$(xdotool search --name '^Rollwisp$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$window" ]; then
+if ! window=$(find_program_window "$pid" 1200); then
   echo "The Rollwisp window did not appear." >&2
   set +e
   wait "$pid"

@@ -3,13 +3,59 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
-#include "first_frame.hpp"
 #include "image_measures.hpp"
+#include "program_run.hpp"
+#include "wait_until.hpp"
 
 namespace rollwisp::e2e {
 namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// A binary PPM as the capture writes it; empty when it cannot be read.
+Image readPpm(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string magic;
+  int width = 0;
+  int height = 0;
+  int maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  if (!file || magic != "P6" || maximum != 255 || width <= 0 || height <= 0) {
+    return {};
+  }
+  Image image{width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  file.read(reinterpret_cast<char*>(image.rgb.data()),
+            static_cast<std::streamsize>(image.rgb.size()));
+  return file ? image : Image{};
+}
+
+// The first frame that the executable presents, started from the source tree with arguments.
+Image firstFrameOf(const std::string& executable, const std::vector<std::string>& arguments,
+                   const std::string& name) {
+  const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
+  fs::create_directories(ROLLWISP_SCREENSHOT_DIR);
+  fs::remove(path);
+  ProgramRun run(
+      executable, ROLLWISP_SOURCE_DIR, std::nullopt,
+      [&path] {
+        setenv("LD_PRELOAD", ROLLWISP_FIRST_FRAME_CAPTURE, 1);
+        setenv("ROLLWISP_FIRST_FRAME_CAPTURE", path.c_str(), 1);
+      },
+      arguments);
+  EXPECT_TRUE(waitUntil([&] { return fs::exists(path) || !run.running(); }))
+      << name << " presented no frame; standard error: " << run.standardError();
+  EXPECT_TRUE(fs::exists(path)) << name << " ended before its first frame: " << run.standardError();
+  return readPpm(path);
+}
 
 // Pixels in which any channel differs.
 int differingPixels(const Image& a, const Image& b) {
@@ -21,10 +67,9 @@ int differingPixels(const Image& a, const Image& b) {
 }
 
 TEST(BenchFrameTest, FirstFrameIsTheProgramsFirstFrame) {
-  const Image program =
-      firstFrameOf(ROLLWISP_EXECUTABLE, {}, "program-first-frame", ROLLWISP_FIRST_FRAME_CAPTURE);
+  const Image program = firstFrameOf(ROLLWISP_EXECUTABLE, {}, "program-first-frame");
   const Image bench = firstFrameOf(ROLLWISP_FRAME_RATE_BENCH, {"--size", "960x540", "1", "scene"},
-                                   "bench-first-frame", ROLLWISP_FIRST_FRAME_CAPTURE);
+                                   "bench-first-frame");
   ASSERT_EQ(program.width, 960);
   ASSERT_EQ(program.height, 540);
   ASSERT_EQ(bench.width, program.width);

@@ -1,8 +1,9 @@
 // The Windows program's main loop under Wine, driven as a person drives it: rollwisp.exe of the
 // Wine package (ROLLWISP_WINE_PACKAGE names its folder; WINEPREFIX an initialised prefix) on the
 // X display in DISPLAY, its real Win32 window, Direct3D 9 device and DirectInput keyboard, keys
-// pressed through XTest, judged by screenshots of the X root. The desktop program's first frame
-// is the picture it must show. scripts/test-windows.sh runs this; it is not one of CTest's tests.
+// pressed through XTest, judged by screenshots of the X root. The desktop program's picture, at
+// the same size and at rest, is the one it must show. scripts/test-windows.sh runs this; it is not
+// one of CTest's tests.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "first_frame.hpp"
 #include "image_measures.hpp"
 #include "program_fixture.hpp"
 #include "program_run.hpp"
@@ -34,13 +34,14 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// The least peak signal-to-noise ratios between the desktop program's first frame and the
-// Windows program's first shown frame, over the whole client and below the overlay's text (its
-// first 130 of 540 rows). The two draw the same scene from the same content, the one through
-// Wine's wined3d, the other through our OpenGL device, on the same Mesa: edges, the far floor's
-// filtering (16x anisotropic under Wine, 1x on the desktop) and above all the text, which GDI
-// and FreeType shape apart, differ. Measured on llvmpipe: 26.1 and 30.7 dB under Wine 8, 24.6
-// and 29.5 dB under Wine 10.
+// The least peak signal-to-noise ratios between the desktop program's picture and the Windows
+// program's, both at rest after start-up (the spring camera moves during the first second), over
+// the whole client and below the overlay's text (its first 130 of 540 rows). The two draw the same
+// scene from the same content, the one through Wine's wined3d, the other through our OpenGL
+// device, on the same Mesa: edges, the far floor's filtering (16x anisotropic under Wine, 1x on
+// the desktop) and above all the text, which GDI and FreeType shape apart, differ. Measured on
+// llvmpipe: 27.2 to 27.5 and 32.0 to 32.5 dB under Wine 8, 25.7 to 26.1 and 30.5 to 31.8 dB
+// under Wine 10.
 constexpr double leastPeakSignalToNoise = 22.0;
 constexpr double leastPeakSignalToNoiseBelowText = 27.0;
 constexpr int overlayRows = 130;
@@ -115,20 +116,27 @@ class WineProgramTest : public testing::Test {
     ASSERT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
         << "no window; standard error: " << tail(run->standardError());
     window = *found;
-    // Half the screen is the client area the program must make; the X window holds it in the
-    // middle, with the client edge that Wine draws around it.
-    const std::optional<Placement> frame = x.placement(window);
-    ASSERT_TRUE(frame.has_value());
-    const int width = x.screenWidth() / 2;
-    const int height = x.screenHeight() / 2;
-    ASSERT_GE(frame->width, width);
-    ASSERT_GE(frame->height, height);
-    client = Placement{frame->x + (frame->width - width) / 2,
-                       frame->y + (frame->height - height) / 2, width, height};
+    ASSERT_TRUE(waitUntil([&] { return clientArea().has_value(); }))
+        << "the window is " << testing::PrintToString(x.placement(window))
+        << ", too small for the client area";
+    client = *clientArea();
     ASSERT_TRUE(waitUntil([&] { return showsScene(shot(), client.width); }))
         << "the window never showed the scene";
     secondsToScene = std::chrono::duration<double>(steady_clock::now() - started).count();
     x.focus(window);
+  }
+
+  // Half the screen is the client area the program makes; the X window holds it in its middle,
+  // with the client edge that Wine draws around it or without. Empty when the window is smaller.
+  std::optional<Placement> clientArea() {
+    const std::optional<Placement> frame = x.placement(window);
+    const int width = x.screenWidth() / 2;
+    const int height = x.screenHeight() / 2;
+    if (!frame || frame->width < width || frame->height < height) {
+      return std::nullopt;
+    }
+    return Placement{frame->x + (frame->width - width) / 2, frame->y + (frame->height - height) / 2,
+                     width, height};
   }
 
   // The client area as the X root shows it.
@@ -173,16 +181,46 @@ class WineProgramTest : public testing::Test {
 
   // A shot taken once the floor has stopped changing between two shots.
   Image steadyShot(const std::string& name) {
-    Image before = shot();
+    Image image = steadyImage([this] { return shot(); }, floorArea);
+    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-" + name + ".ppm");
+    return image;
+  }
+
+  // The desktop program's client area at rest after start-up, from the source tree; Escape then
+  // ends it.
+  Image desktopAtRest() {
+    ProgramRun desktop(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR);
+    std::optional<Window> found;
+    EXPECT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
+        << "the desktop program showed no window: " << desktop.standardError();
+    if (!found) {
+      return {};
+    }
+    const auto desktopShot = [&] {
+      const std::optional<Placement> area = x.placement(*found);
+      return area ? x.capture(*area) : Image{};
+    };
     EXPECT_TRUE(waitUntil([&] {
-      pause(milliseconds(300));
-      Image after = shot();
-      const bool steady = meanDifference(before, after, floorArea) < 0.5;
-      before = std::move(after);
-      return steady;
-    }));
-    savePpm(before, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-" + name + ".ppm");
-    return before;
+      const Image image = desktopShot();
+      return showsScene(image, image.width);
+    })) << "the desktop program never showed the scene";
+    const Image image = steadyImage(desktopShot, floorArea);
+    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-desktop-at-rest.ppm");
+    x.focus(*found);
+    EXPECT_TRUE(waitUntil([&] {
+      press(XK_Escape);
+      return !desktop.running();
+    })) << "the desktop program did not end after Escape";
+    return image;
+  }
+
+  // Asks the window manager to activate the window until it has the focus, as a person clicks
+  // its task bar button again when the first click did nothing.
+  bool activate(Window target) {
+    return waitUntil([&] {
+      x.activate(target);
+      return waitUntil([&] { return x.focusedWindow() == target; }, milliseconds(2000));
+    });
   }
 
   // Escape until the program has gone; its exit code.
@@ -190,7 +228,11 @@ class WineProgramTest : public testing::Test {
     EXPECT_TRUE(waitUntil([&] {
       press(XK_Escape);
       return !run->running();
-    })) << "the program did not end after Escape";
+    })) << "the program did not end after Escape; the focus is on "
+        << x.focusedWindow() << ", the program's window is " << window;
+    if (run->running()) {
+      savePpm(x.capture(screen), std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-no-escape.ppm");
+    }
     return run->waitExit(milliseconds(0));
   }
 
@@ -209,34 +251,39 @@ class WineProgramTest : public testing::Test {
 };
 
 TEST_F(WineProgramTest, ShowsTheSceneAsTheDesktopProgramDoes) {
-  const Image desktop = firstFrameOf(ROLLWISP_EXECUTABLE, {}, "wine-desktop-first-frame",
-                                     ROLLWISP_FIRST_FRAME_CAPTURE);
-  ASSERT_EQ(desktop.width, client.width);
-  ASSERT_EQ(desktop.height, client.height);
+  const Image desktop = desktopAtRest();
+  ASSERT_FALSE(HasFatalFailure());
   start();
-  // The first shot that shows the scene, taken as start() saw it.
-  const Image windows = shot("first-frame");
   std::printf("window with the scene %.1f s after wine started\n", secondsToScene);
-
   // Centred on the screen, where no window manager places it elsewhere.
   if (x.windowManagerName().empty()) {
     EXPECT_EQ(client,
               (Placement{(screen.width - client.width) / 2, (screen.height - client.height) / 2,
                          client.width, client.height}));
   }
+  // At rest: a shot that the next one repeats below the text, whose frame counter changes.
+  const int belowText = client.height * overlayRows / 540;
+  const Region scene{0, belowText, client.width, client.height - belowText};
+  const Image windows = steadyImage([this] { return shot(); }, scene);
+  savePpm(windows, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-at-rest.ppm");
+  ASSERT_EQ(desktop.width, windows.width);
+  ASSERT_EQ(desktop.height, windows.height);
 
   const double psnr =
-      peakSignalToNoise(desktop, windows, Region{0, 0, client.width, client.height});
-  std::printf("peak signal-to-noise ratio against the desktop's first frame: %.2f dB\n", psnr);
+      peakSignalToNoise(desktop, windows, Region{0, 0, windows.width, windows.height});
+  const double psnrBelowText = peakSignalToNoise(desktop, windows, scene);
+  std::printf(
+      "peak signal-to-noise ratio against the desktop program: %.2f dB, %.2f dB below "
+      "the text\n",
+      psnr, psnrBelowText);
   EXPECT_GE(psnr, leastPeakSignalToNoise);
+  EXPECT_GE(psnrBelowText, leastPeakSignalToNoiseBelowText);
   // The same scene in the parts a person looks at first.
   EXPECT_LT(meanDifference(desktop, windows, floorArea), 12.0);
   EXPECT_GT(yellowPixels(windows, textArea), yellowPixels(desktop, textArea) / 2);
-
-  pause(milliseconds(2000));
   std::printf(
       "frame counter under Wine: %s\n",
-      readText(shot(), Region{0, 0, 120, 20}, TextColour::overlayYellow, "wine-fps").c_str());
+      readText(windows, Region{0, 0, 120, 20}, TextColour::overlayYellow, "wine-fps").c_str());
   EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
 }
 
@@ -282,8 +329,7 @@ TEST_F(WineProgramTest, KeysDriveTheBallAndChangeTheView) {
 
 TEST_F(WineProgramTest, AltEnterCoversTheScreenAndComesBackToTheSameRectangle) {
   start();
-  const std::optional<Placement> windowed = x.placement(window);
-  ASSERT_TRUE(windowed.has_value());
+  const Placement windowed = client;
 
   pressAltEnter();
   EXPECT_TRUE(waitUntil([&] { return x.placement(window) == screen; }))
@@ -294,8 +340,10 @@ TEST_F(WineProgramTest, AltEnterCoversTheScreenAndComesBackToTheSameRectangle) {
   savePpm(x.capture(screen), std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-full-screen.ppm");
 
   pressAltEnter();
-  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == windowed; }))
-      << "back at " << testing::PrintToString(x.placement(window)) << ", left from "
+  // Back on the same client rectangle. Whether Wine's X window also holds the client edge around
+  // it differs from one mapping to the next under Wine 10, so the client area is compared.
+  EXPECT_TRUE(waitUntil([&] { return clientArea() == windowed; }))
+      << "back at " << testing::PrintToString(clientArea()) << ", left from "
       << testing::PrintToString(windowed);
   EXPECT_TRUE(waitUntil([&] { return showsScene(shot(), client.width); }))
       << "no scene after the switch back to the window";
@@ -316,16 +364,13 @@ TEST_F(WineProgramTest, TheKeyboardComesBackWhenTheFocusDoes) {
 
   // Another window takes the focus: the program goes inactive and H reaches it not.
   const Window other = x.createWindow("Another program");
-  x.activate(other);
-  ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == other; }));
+  ASSERT_TRUE(activate(other)) << "the other window did not get the focus";
   press(XK_h);
   pause(milliseconds(1000));
 
   // The window is activated again, as from a task bar: frames run again, the press made
   // elsewhere did not count, and the keyboard, acquired again, reads H.
-  x.activate(window);
-  ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == window; }))
-      << "the window did not get the focus back";
+  ASSERT_TRUE(activate(window)) << "the window did not get the focus back";
   const Image back = steadyShot("focus-back");
   EXPECT_LT(yellowPixels(back, left), statusText * 12 / 10)
       << "H pressed elsewhere showed the help";
