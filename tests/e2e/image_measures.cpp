@@ -69,11 +69,26 @@ double meanSaturation(const Image& image, const Region& region) {
   return count > 0 ? sum / count : 0.0;
 }
 
+namespace {
+
+bool isYellow(const Image& image, std::size_t at) {
+  return image.rgb[at] > 160 && image.rgb[at + 1] > 160 && image.rgb[at + 2] < 90;
+}
+
+}  // namespace
+
 int yellowPixels(const Image& image, const Region& region) {
   int count = 0;
-  forEachPixel(image, region, [&](std::size_t at) {
-    count += image.rgb[at] > 160 && image.rgb[at + 1] > 160 && image.rgb[at + 2] < 90 ? 1 : 0;
-  });
+  forEachPixel(image, region, [&](std::size_t at) { count += isYellow(image, at) ? 1 : 0; });
+  return count;
+}
+
+int yellowChanges(const Image& a, const Image& b, const Region& region) {
+  if (a.width != b.width || a.height != b.height) {
+    return 0;
+  }
+  int count = 0;
+  forEachPixel(a, region, [&](std::size_t at) { count += isYellow(a, at) != isYellow(b, at); });
   return count;
 }
 

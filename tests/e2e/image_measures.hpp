@@ -33,6 +33,9 @@ double peakSignalToNoise(const Image& a, const Image& b, const Region& region);
 double meanSaturation(const Image& image, const Region& region);
 // Pixels that are clearly the overlay's yellow.
 int yellowPixels(const Image& image, const Region& region);
+// Pixels that are the overlay's yellow in one shot and not in the other: where its text changed,
+// whatever moved behind it. 0 for shots of different sizes.
+int yellowChanges(const Image& a, const Image& b, const Region& region);
 // Pixels that are clearly the lag graph's bright green line.
 int graphLinePixels(const Image& image, const Region& region);
 // Pixels that are not black.

@@ -35,13 +35,13 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 // The least peak signal-to-noise ratios between the desktop program's picture and the Windows
-// program's, both at rest after start-up (the spring camera moves during the first second), over
+// program's, both at rest with the camera's spring off (the spring camera moves for a while after
+// the start, and a window that is not active yet does not step it at all), over
 // the whole client and below the overlay's text (its first 130 of 540 rows). The two draw the same
 // scene from the same content, the one through Wine's wined3d, the other through our OpenGL
 // device, on the same Mesa: edges, the far floor's filtering (16x anisotropic under Wine, 1x on
 // the desktop) and above all the text, which GDI and FreeType shape apart, differ. Measured on
-// llvmpipe: 27.2 to 27.5 and 32.0 to 32.5 dB under Wine 8, 25.7 to 26.1 and 30.5 to 31.8 dB
-// under Wine 10.
+// llvmpipe: 27.1 and 31.4 dB under Wine 8, 25.8 and 30.7 dB under Wine 10.
 constexpr double leastPeakSignalToNoise = 22.0;
 constexpr double leastPeakSignalToNoiseBelowText = 27.0;
 constexpr int overlayRows = 130;
@@ -186,6 +186,20 @@ class WineProgramTest : public testing::Test {
     return image;
   }
 
+  // Space, until the status line of the spring changes, then a steady shot: the camera then sits
+  // exactly where the spring would take it in the end, however far it has come since the start.
+  template <typename Shoot>
+  Image restingWithoutSpring(Shoot shoot) {
+    const Image before = shoot();
+    // "Spring enabled" turns into "Spring disabled".
+    const Region springLine{0, before.height * 76 / 540, before.width / 4,
+                            before.height * 16 / 540};
+    EXPECT_TRUE(pressUntil(XK_space, [&] {
+      return yellowChanges(before, shoot(), springLine) > 40;
+    })) << "Space did not switch the spring off";
+    return steadyImage(shoot, floorArea);
+  }
+
   // The desktop program's client area at rest after start-up, from the source tree; Escape then
   // ends it.
   Image desktopAtRest() {
@@ -204,9 +218,9 @@ class WineProgramTest : public testing::Test {
       const Image image = desktopShot();
       return showsScene(image, image.width);
     })) << "the desktop program never showed the scene";
-    const Image image = steadyImage(desktopShot, floorArea);
-    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-desktop-at-rest.ppm");
     x.focus(*found);
+    const Image image = restingWithoutSpring(desktopShot);
+    savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-desktop-at-rest.ppm");
     EXPECT_TRUE(waitUntil([&] {
       press(XK_Escape);
       return !desktop.running();
@@ -261,10 +275,9 @@ TEST_F(WineProgramTest, ShowsTheSceneAsTheDesktopProgramDoes) {
               (Placement{(screen.width - client.width) / 2, (screen.height - client.height) / 2,
                          client.width, client.height}));
   }
-  // At rest: a shot that the next one repeats below the text, whose frame counter changes.
   const int belowText = client.height * overlayRows / 540;
   const Region scene{0, belowText, client.width, client.height - belowText};
-  const Image windows = steadyImage([this] { return shot(); }, scene);
+  const Image windows = restingWithoutSpring([this] { return shot(); });
   savePpm(windows, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-at-rest.ppm");
   ASSERT_EQ(desktop.width, windows.width);
   ASSERT_EQ(desktop.height, windows.height);
