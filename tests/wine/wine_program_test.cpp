@@ -163,12 +163,13 @@ class WineProgramTest : public testing::Test {
   }
 
   // Presses the key until the condition holds, as a person presses again when a slow frame
-  // missed the first press.
+  // missed the first press. After each press the picture is given a while to show it: pressed
+  // again too soon, a key that toggles would undo what a slow frame is still to draw.
   template <typename Condition>
   bool pressUntil(KeySym key, Condition condition) {
     return waitUntil([&] {
       press(key);
-      return condition();
+      return waitUntil(condition, milliseconds(4000));
     });
   }
 
@@ -330,12 +331,13 @@ TEST_F(WineProgramTest, KeysDriveTheBallAndChangeTheView) {
   EXPECT_TRUE(pressUntil(XK_t, [&] { return meanSaturation(shot(), floorArea) > 20.0; }))
       << "T did not switch the textures on";
 
-  // G shows the camera's lag graph with its bright line; G again hides it.
-  const Region whole{0, 0, client.width, client.height};
-  EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), whole) > 100; }))
+  // G shows the camera's lag graph with its bright line in the bottom-left corner, where the
+  // ball's own bright green does not reach; G again hides it.
+  const Region graph{0, client.height * 420 / 540, client.width / 4, client.height * 120 / 540};
+  EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), graph) > 100; }))
       << "G did not show the lag graph";
   shot("lag-graph");
-  EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), whole) < 20; }))
+  EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), graph) < 10; }))
       << "G did not hide the lag graph";
   EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
 }
