@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -93,12 +94,16 @@ class WineProgramTest : public testing::Test {
     wine = onPath("wine");
     ASSERT_FALSE(wine.empty()) << "no wine on PATH";
     fs::create_directories(ROLLWISP_SCREENSHOT_DIR);
-    // Half the screen, centred: the client area the program must make.
-    const int width = x.screenWidth() / 2;
-    const int height = x.screenHeight() / 2;
-    client =
-        Placement{(x.screenWidth() - width) / 2, (x.screenHeight() - height) / 2, width, height};
     screen = Placement{0, 0, x.screenWidth(), x.screenHeight()};
+    // A key held past the server's repeat delay would reach Wine as a release and a new press,
+    // and a toggling key would act twice; holds here are long only for slow frames' sake.
+    XAutoRepeatOff(x.get());
+    XSync(x.get(), False);
+  }
+
+  void TearDown() override {
+    XAutoRepeatOn(x.get());
+    XSync(x.get(), False);
   }
 
   // Starts rollwisp.exe under Wine with the debug channels given, and waits until its window
