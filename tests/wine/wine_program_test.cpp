@@ -318,32 +318,38 @@ TEST_F(WineProgramTest, KeysDriveTheBallAndChangeTheView) {
   const Image driven = steadyShot("after-driving");
   EXPECT_GT(meanDifference(before, driven, floorArea), 8.0);
 
-  // H shows the help, more lines of yellow text; H again hides it.
-  const int statusText = yellowPixels(driven, Region{0, 0, client.width / 2, client.height / 2});
-  const auto textNow = [&] {
-    return yellowPixels(shot(), Region{0, 0, client.width / 2, client.height / 2});
-  };
+  // H shows the help, more lines of yellow text; H again hides it. The text is counted left of
+  // the ball, whose yellow half the settling camera moves.
+  const Region left = textArea;
+  const int statusText = yellowPixels(driven, left);
+  const auto textNow = [&] { return yellowPixels(shot(), left); };
   EXPECT_TRUE(pressUntil(XK_h, [&] { return textNow() > statusText * 13 / 10; }))
-      << "H did not show the help";
+      << "H did not show the help; yellow pixels " << yellowPixels(shot("no-help"), left)
+      << " against " << statusText;
   shot("help");
   EXPECT_TRUE(pressUntil(XK_h, [&] { return textNow() < statusText * 12 / 10; }))
-      << "H did not hide the help";
+      << "H did not hide the help; yellow pixels " << yellowPixels(shot("help-stays"), left)
+      << " against " << statusText;
 
   // T swaps the colour maps for white: the floor turns grey; T again brings them back.
   EXPECT_TRUE(pressUntil(XK_t, [&] { return meanSaturation(shot(), floorArea) < 5.0; }))
-      << "T did not switch the textures off";
+      << "T did not switch the textures off; saturation "
+      << meanSaturation(shot("textures-stay"), floorArea);
   shot("textures-off");
   EXPECT_TRUE(pressUntil(XK_t, [&] { return meanSaturation(shot(), floorArea) > 20.0; }))
-      << "T did not switch the textures on";
+      << "T did not switch the textures on; saturation "
+      << meanSaturation(shot("no-textures"), floorArea);
 
   // G shows the camera's lag graph with its bright line in the bottom-left corner, where the
   // ball's own bright green does not reach; G again hides it.
   const Region graph{0, client.height * 420 / 540, client.width / 4, client.height * 120 / 540};
   EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), graph) > 100; }))
-      << "G did not show the lag graph";
+      << "G did not show the lag graph; line pixels "
+      << graphLinePixels(shot("no-lag-graph"), graph);
   shot("lag-graph");
   EXPECT_TRUE(pressUntil(XK_g, [&] { return graphLinePixels(shot(), graph) < 10; }))
-      << "G did not hide the lag graph";
+      << "G did not hide the lag graph; line pixels "
+      << graphLinePixels(shot("lag-graph-stays"), graph);
   EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
 }
 
@@ -379,7 +385,7 @@ TEST_F(WineProgramTest, TheKeyboardComesBackWhenTheFocusDoes) {
                     "Openbox holds this test";
   }
   start();
-  const Region left{0, 0, client.width / 2, client.height / 2};
+  const Region left = textArea;
   const int statusText = yellowPixels(steadyShot("focused"), left);
 
   // Another window takes the focus: the program goes inactive and H reaches it not.
