@@ -172,10 +172,29 @@ class WineProgramTest : public testing::Test {
   // again too soon, a key that toggles would undo what a slow frame is still to draw.
   template <typename Condition>
   bool pressUntil(KeySym key, Condition condition) {
+    bool again = false;
     return waitUntil([&] {
+      if (again) {
+        clickWhenIgnored(key);
+      }
+      again = true;
       press(key);
       return waitUntil(condition, milliseconds(4000));
     });
+  }
+
+  // Now and then under Wine 8 on the bare display the window, given the X focus, still acts as
+  // an inactive one: its last frame stays and keys do nothing. A person then clicks into it,
+  // which activates it; each click is said, so that a run shows how often it was needed.
+  void clickWhenIgnored(KeySym key) {
+    if (window == 0) {
+      return;
+    }
+    std::printf("no answer to %s; the X focus is on 0x%lx, the window is 0x%lx: clicking into it\n",
+                XKeysymToString(key), x.focusedWindow(), window);
+    std::fflush(stdout);
+    x.click(client.x + client.width / 2, client.y + client.height * 3 / 4);
+    pause(keyHold);
   }
 
   void pressAltEnter() {
@@ -227,6 +246,9 @@ class WineProgramTest : public testing::Test {
     x.focus(*found);
     const Image image = restingWithoutSpring(desktopShot);
     savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-desktop-at-rest.ppm");
+    std::printf(
+        "frame counter on the desktop: %s\n",
+        readText(image, Region{0, 0, 120, 20}, TextColour::overlayYellow, "desktop-fps").c_str());
     EXPECT_TRUE(waitUntil([&] {
       press(XK_Escape);
       return !desktop.running();
@@ -311,9 +333,18 @@ TEST_F(WineProgramTest, KeysDriveTheBallAndChangeTheView) {
   const Image before = steadyShot("before-driving");
 
   // W rolls the ball forwards: the floor streams past under it.
-  x.keyDown(XK_w);
-  const bool moved = waitUntil([&] { return meanDifference(before, shot(), floorArea) > 8.0; });
-  x.keyUp(XK_w);
+  bool again = false;
+  const bool moved = waitUntil([&] {
+    if (again) {
+      clickWhenIgnored(XK_w);
+    }
+    again = true;
+    x.keyDown(XK_w);
+    const bool now = waitUntil([&] { return meanDifference(before, shot(), floorArea) > 8.0; },
+                               milliseconds(4000));
+    x.keyUp(XK_w);
+    return now;
+  });
   EXPECT_TRUE(moved) << "the picture did not move while W was held";
   const Image driven = steadyShot("after-driving");
   EXPECT_GT(meanDifference(before, driven, floorArea), 8.0);
