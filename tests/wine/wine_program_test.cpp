@@ -147,6 +147,11 @@ class WineProgramTest : public testing::Test {
   // The client area as the X root shows it.
   Image shot() { return x.capture(client); }
 
+  // A part of the client area, in its coordinates.
+  Image shot(const Region& part) {
+    return x.capture(Placement{client.x + part.x, client.y + part.y, part.width, part.height});
+  }
+
   Image shot(const std::string& name) {
     Image image = shot();
     savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-" + name + ".ppm");
@@ -167,9 +172,12 @@ class WineProgramTest : public testing::Test {
     pause(keyHold);
   }
 
-  // Presses the key until the condition holds, as a person presses again when a slow frame
-  // missed the first press. After each press the picture is given a while to show it: pressed
-  // again too soon, a key that toggles would undo what a slow frame is still to draw.
+  // Presses the key until the condition holds, as a person presses again when nothing showed.
+  // Each press holds the key until the picture answers or four seconds pass: Wine 8 on a busy
+  // llvmpipe draws some frames a second or more apart, and a key let go before the next poll is
+  // not seen at all; repeat being off, a key that toggles still acts once per press. After the
+  // release the picture is given a while longer: pressed again too soon, a toggling key would
+  // undo what a slow frame is still to draw.
   template <typename Condition>
   bool pressUntil(KeySym key, Condition condition) {
     bool again = false;
@@ -178,20 +186,32 @@ class WineProgramTest : public testing::Test {
         clickWhenIgnored(key);
       }
       again = true;
-      press(key);
-      return waitUntil(condition, milliseconds(4000));
+      if (window != 0) {
+        counterBefore = shot(frameCounter);
+      }
+      x.keyDown(key);
+      const bool shown = waitUntil(condition, milliseconds(4000));
+      x.keyUp(key);
+      pause(keyHold);
+      return shown || waitUntil(condition, milliseconds(4000));
     });
   }
 
-  // Now and then under Wine 8 on the bare display the window, given the X focus, still acts as
-  // an inactive one: its last frame stays and keys do nothing. A person then clicks into it,
-  // which activates it; each click is said, so that a run shows how often it was needed.
+  // A press of the Wine program's that showed nothing: said, with whether frames were drawn
+  // meanwhile (the frame counter changed) or the picture stood still, as an inactive window's
+  // does. A person then clicks into the window, which activates it should Wine have left it
+  // inactive.
   void clickWhenIgnored(KeySym key) {
     if (window == 0) {
       return;
     }
-    std::printf("no answer to %s; the X focus is on 0x%lx, the window is 0x%lx: clicking into it\n",
-                XKeysymToString(key), x.focusedWindow(), window);
+    const bool drawn = meanDifference(counterBefore, shot(frameCounter),
+                                      Region{0, 0, frameCounter.width, frameCounter.height}) > 0;
+    std::printf(
+        "no answer to %s (%s); the X focus is on 0x%lx, the window is 0x%lx: clicking "
+        "into it\n",
+        XKeysymToString(key), drawn ? "the frame counter changed" : "the frame counter stayed",
+        x.focusedWindow(), window);
     std::fflush(stdout);
     x.click(client.x + client.width / 2, client.y + client.height * 3 / 4);
     pause(keyHold);
@@ -246,9 +266,8 @@ class WineProgramTest : public testing::Test {
     x.focus(*found);
     const Image image = restingWithoutSpring(desktopShot);
     savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-desktop-at-rest.ppm");
-    std::printf(
-        "frame counter on the desktop: %s\n",
-        readText(image, Region{0, 0, 120, 20}, TextColour::overlayYellow, "desktop-fps").c_str());
+    std::printf("frame counter on the desktop: %s\n",
+                readText(image, frameCounter, TextColour::overlayYellow, "desktop-fps").c_str());
     EXPECT_TRUE(waitUntil([&] {
       press(XK_Escape);
       return !desktop.running();
@@ -267,11 +286,9 @@ class WineProgramTest : public testing::Test {
 
   // Escape until the program has gone; its exit code.
   std::optional<int> exitOnEscape() {
-    EXPECT_TRUE(waitUntil([&] {
-      press(XK_Escape);
-      return !run->running();
-    })) << "the program did not end after Escape; the focus is on "
-        << x.focusedWindow() << ", the program's window is " << window;
+    EXPECT_TRUE(pressUntil(XK_Escape, [&] { return !run->running(); }))
+        << "the program did not end after Escape; the focus is on " << x.focusedWindow()
+        << ", the program's window is " << window;
     if (run->running()) {
       savePpm(x.capture(screen), std::string(ROLLWISP_SCREENSHOT_DIR) + "/wine-no-escape.ppm");
     }
@@ -290,6 +307,9 @@ class WineProgramTest : public testing::Test {
   std::unique_ptr<ProgramRun> run;
   Window window = 0;
   double secondsToScene = 0.0;
+  // The overlay's first line, the frame counter, which changes as frames are drawn.
+  const Region frameCounter{0, 0, 120, 20};
+  Image counterBefore;
 };
 
 TEST_F(WineProgramTest, ShowsTheSceneAsTheDesktopProgramDoes) {
@@ -322,9 +342,8 @@ TEST_F(WineProgramTest, ShowsTheSceneAsTheDesktopProgramDoes) {
   // The same scene in the parts a person looks at first.
   EXPECT_LT(meanDifference(desktop, windows, floorArea), 12.0);
   EXPECT_GT(yellowPixels(windows, textArea), yellowPixels(desktop, textArea) / 2);
-  std::printf(
-      "frame counter under Wine: %s\n",
-      readText(windows, Region{0, 0, 120, 20}, TextColour::overlayYellow, "wine-fps").c_str());
+  std::printf("frame counter under Wine: %s\n",
+              readText(windows, frameCounter, TextColour::overlayYellow, "wine-fps").c_str());
   EXPECT_EQ(exitOnEscape(), 0) << tail(run->standardError());
 }
 
