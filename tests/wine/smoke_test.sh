@@ -59,10 +59,19 @@ check_startup_failure() {
   grep -q '^box visible: yes$' <<<"$report" || fail "$name: the box is not visible"
 
   # Click the button; should the click land before the box is drawn on the X screen, click again.
+  # Under Wine 8 the clicks now and then leave the box standing (1 run in 20 on a busy machine);
+  # the screen is kept, and the box is answered with Return, its default button, as a person
+  # whose click did nothing would.
   local attempt second
-  for attempt in 1 2 3 4 5; do
-    # shellcheck disable=SC2086  # the button line is "X Y"
-    xdotool mousemove $button click 1
+  for attempt in 1 2 3 4 5 6; do
+    if [ "$attempt" -le 3 ]; then
+      # shellcheck disable=SC2086  # the button line is "X Y"
+      xdotool mousemove $button click 1
+    else
+      [ "$attempt" -gt 4 ] || import -window root "$screens/$name-after-clicks.png" || true
+      echo "$name: the box still stands after $((attempt - 1)) click(s); pressing Return"
+      xdotool key Return
+    fi
     for second in $(seq 1 40); do
       kill -0 "$program" 2>/dev/null || break 2
       sleep 0.25
