@@ -17,8 +17,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
+# The tests asked for by name: scripts/run-windows.sh builds in the same folder without them.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
 # The package needs nothing beyond the system's DLLs and the DirectX runtime.
