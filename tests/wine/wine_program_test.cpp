@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -173,28 +174,32 @@ class WineProgramTest : public testing::Test {
   }
 
   // Presses the key until the condition holds, as a person presses again when nothing showed.
-  // Each press holds the key until the picture answers or four seconds pass: Wine 8 on a busy
-  // llvmpipe draws some frames a second or more apart, and a key let go before the next poll is
-  // not seen at all; repeat being off, a key that toggles still acts once per press. After the
-  // release the picture is given a while longer: pressed again too soon, a toggling key would
-  // undo what a slow frame is still to draw.
+  // Each press holds the key until the picture answers, for up to a minute: Wine 8 on a busy
+  // llvmpipe has drawn a frame only every few seconds, its rendering thread and the waiting main
+  // thread both busy, and a key let go before the next poll is not seen at all; repeat being
+  // off, a key that toggles still acts once per press. The release is then held as long as the
+  // press took to show, so that a poll sees the key up before a next press of it.
   template <typename Condition>
   bool pressUntil(KeySym key, Condition condition) {
     bool again = false;
-    return waitUntil([&] {
-      if (again) {
-        clickWhenIgnored(key);
-      }
-      again = true;
-      if (window != 0) {
-        counterBefore = shot(frameCounter);
-      }
-      x.keyDown(key);
-      const bool shown = waitUntil(condition, milliseconds(4000));
-      x.keyUp(key);
-      pause(keyHold);
-      return shown || waitUntil(condition, milliseconds(4000));
-    });
+    return waitUntil(
+        [&] {
+          if (again) {
+            clickWhenIgnored(key);
+          }
+          again = true;
+          if (window != 0) {
+            counterBefore = shot(frameCounter);
+          }
+          const auto down = steady_clock::now();
+          x.keyDown(key);
+          const bool shown = waitUntil(condition, milliseconds(60000));
+          x.keyUp(key);
+          pause(std::max(keyHold,
+                         std::chrono::duration_cast<milliseconds>(steady_clock::now() - down)));
+          return shown;
+        },
+        milliseconds(150000));
   }
 
   // A press of the Wine program's that showed nothing: said, with whether frames were drawn
@@ -352,18 +357,8 @@ TEST_F(WineProgramTest, KeysDriveTheBallAndChangeTheView) {
   const Image before = steadyShot("before-driving");
 
   // W rolls the ball forwards: the floor streams past under it.
-  bool again = false;
-  const bool moved = waitUntil([&] {
-    if (again) {
-      clickWhenIgnored(XK_w);
-    }
-    again = true;
-    x.keyDown(XK_w);
-    const bool now = waitUntil([&] { return meanDifference(before, shot(), floorArea) > 8.0; },
-                               milliseconds(4000));
-    x.keyUp(XK_w);
-    return now;
-  });
+  const bool moved =
+      pressUntil(XK_w, [&] { return meanDifference(before, shot(), floorArea) > 8.0; });
   EXPECT_TRUE(moved) << "the picture did not move while W was held";
   const Image driven = steadyShot("after-driving");
   EXPECT_GT(meanDifference(before, driven, floorArea), 8.0);
