@@ -1,8 +1,8 @@
 #include "formats/hlsl_effect.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -13,6 +13,13 @@
 namespace rollwisp {
 
 namespace {
+
+// A float's bits; std::bit_cast is missing from the browser build's older library.
+std::uint32_t bitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 struct ReadError {
   int line;
@@ -418,7 +425,7 @@ class Reader {
         (token.text == "true" || token.text == "false")) {
       const std::uint32_t truth = token.text == "true" ? 1u : 0u;
       if (scalar == HlslScalar::floating) {
-        return std::bit_cast<std::uint32_t>(static_cast<float>(truth));
+        return bitsOf(static_cast<float>(truth));
       }
       return truth;
     }
@@ -445,7 +452,7 @@ class Reader {
     if (!parseDecimalFloat(digits, value)) {
       throw ReadError{token.line, "'" + std::string(token.text) + "' is not a number"};
     }
-    return std::bit_cast<std::uint32_t>(negative ? -value : value);
+    return bitsOf(negative ? -value : value);
   }
 
   // Decimal or 0x hexadecimal, with an optional u or U after it; within 32 bits.
