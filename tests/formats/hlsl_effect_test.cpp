@@ -57,7 +57,7 @@ HlslEffect readOrFail(const std::string& text) {
   return result.effect.value_or(HlslEffect{});
 }
 
-const HlslParameter& named(const HlslEffect& effect, const std::string& name) {
+const HlslParameter& named(const HlslEffect& effect, const char* name) {
   const auto found = std::find_if(effect.parameters.begin(), effect.parameters.end(),
                                   [&](const HlslParameter& p) { return p.name == name; });
   static const HlslParameter none;
