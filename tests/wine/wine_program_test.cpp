@@ -281,10 +281,20 @@ class WineProgramTest : public testing::Test {
   }
 
   // Asks the window manager to activate the window until it has the focus, as a person clicks
-  // its task bar button again when the first click did nothing.
+  // its task bar button again when the first click did nothing; every other time the window
+  // itself is clicked, as a person does when the task bar did not help (said when it was).
   bool activate(Window target) {
+    int attempt = 0;
     return waitUntil([&] {
-      x.activate(target);
+      const std::optional<Placement> area = x.placement(target);
+      if (++attempt % 2 == 0 && area) {
+        std::printf("activation %d of 0x%lx asked for in vain: clicking into it\n", attempt - 1,
+                    target);
+        std::fflush(stdout);
+        x.click(area->x + area->width / 2, area->y + area->height / 2);
+      } else {
+        x.activate(target);
+      }
       return waitUntil([&] { return x.focusedWindow() == target; }, milliseconds(2000));
     });
   }
