@@ -16,7 +16,7 @@ namespace {
 void frameStep(benchmark::State& state) {
   FakeKeyboard keyboard;
   KeyInput::resetForTests();
-  KeyInput::setSource(&keyboard);
+  KeyInput::instance().setSource(&keyboard);
   ballRadius = 8.0f;
   ball = RollingBody{};
   ball.turnAboutWorldUp = true;

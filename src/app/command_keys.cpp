@@ -25,7 +25,7 @@ void setSpringConstant(float k) {
 // The key that types the character, unless the layout puts it on one of the other spring
 // command's keys, which would then change the constant both ways at once.
 KeyCode typedKeyOutside(char character, KeyCode taken, KeyCode alsoTaken) {
-  const KeyCode key = KeyInput::keyTyping(character);
+  const KeyCode key = KeyInput::instance().keyTyping(character);
   return key == taken || key == alsoTaken ? noKeyCode : key;
 }
 

@@ -143,7 +143,7 @@ void releaseGraphics() {
 bool startProgram(const Platform& platform, InstanceHandle instance, std::int32_t showCommand) {
   setWindowSystem(&platform.window);
   setGraphicsPlatform(&platform.graphics);
-  KeyInput::setSource(&platform.keyboard);
+  KeyInput::instance().setSource(&platform.keyboard);
   setFrameClock(platform.clock);
   WindowSystem& windows = platform.window;
 

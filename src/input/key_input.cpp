@@ -15,9 +15,6 @@ constexpr std::uint8_t downBit = 0x80;
 // the frame, as after a failed re-acquisition.
 constexpr int readAttempts = 3;
 
-KeyboardSource* keyboardSource = nullptr;
-bool made = false;
-
 void destroyAtExit() {
   KeyInput::instance().destroy();
 }
@@ -26,19 +23,17 @@ void destroyAtExit() {
 
 KeyInput& KeyInput::instance() {
   static KeyInput keyboard;
-  if (!made) {
-    made = true;
-    std::atexit(destroyAtExit);
-  }
+  // Registered after the keyboard is made, so it runs while the keyboard still exists.
+  [[maybe_unused]] static const int destroyRegistered = std::atexit(destroyAtExit);
   return keyboard;
 }
 
-void KeyInput::setSource(KeyboardSource* source) {
-  keyboardSource = source;
+void KeyInput::setSource(KeyboardSource* keyboardSource) {
+  source_ = keyboardSource;
 }
 
-KeyCode KeyInput::keyTyping(char character) {
-  return keyboardSource != nullptr ? keyboardSource->keyCodeTyping(character) : noKeyCode;
+KeyCode KeyInput::keyTyping(char character) const {
+  return source_ != nullptr ? source_->keyCodeTyping(character) : noKeyCode;
 }
 
 void KeyInput::resetForTests() {
@@ -47,17 +42,17 @@ void KeyInput::resetForTests() {
   std::memset(keyboard.buffers, 0, sizeof(keyboard.buffers));
   keyboard.current = keyboard.buffers[0];
   keyboard.previous = keyboard.buffers[1];
-  keyboardSource = nullptr;
+  keyboard.source_ = nullptr;
 }
 
 bool KeyInput::create() {
-  if (keyboardSource == nullptr) {
+  if (source_ == nullptr) {
     return false;
   }
-  const InstanceHandle module = keyboardSource->moduleHandle();
-  const WindowHandle window = keyboardSource->foregroundWindow();
+  const InstanceHandle module = source_->moduleHandle();
+  const WindowHandle window = source_->foregroundWindow();
   // What was created stays in its field for poll to release.
-  if (failed(keyboardSource->createInput(module, directInputVersion, directInput)) ||
+  if (failed(source_->createInput(module, directInputVersion, directInput)) ||
       directInput == nullptr) {
     return false;
   }

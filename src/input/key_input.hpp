@@ -13,11 +13,13 @@ class KeyInput {
  public:
   // The one keyboard, made on first use; destroy() runs at process exit.
   static KeyInput& instance();
-  // The platform keyboard that create() uses; set before the first poll.
-  static void setSource(KeyboardSource* source);
-  // For tests only: releases the device, zeroes both snapshots, points current and previous back
-  // at their first buffers and clears the source, as at program start.
+  // Releases the device, zeroes both snapshots, points current and previous back at their first
+  // buffers and forgets the source, as at program start (resetModuleState, and the tests of
+  // the libraries below the app).
   static void resetForTests();
+
+  // The platform keyboard that create() uses; set before the first poll.
+  void setSource(KeyboardSource* keyboardSource);
 
   // Creates and acquires the keyboard device; true on success.
   bool create();
@@ -30,13 +32,16 @@ class KeyInput {
   bool wasPressed(KeyCode key) const;
   // The key that types the character on the user's layout, which need not be where the key
   // codes put it (a German keyboard's + is right of its P); noKeyCode when none does.
-  static KeyCode keyTyping(char character);
+  KeyCode keyTyping(char character) const;
 
   std::unique_ptr<InputSystem> directInput;
   std::unique_ptr<KeyboardDevice> keyboardDevice;
   std::uint8_t* current = buffers[0];
   std::uint8_t* previous = buffers[1];
   std::uint8_t buffers[2][256] = {};
+
+ private:
+  KeyboardSource* source_ = nullptr;
 };
 
 }  // namespace rollwisp

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
@@ -24,13 +25,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A press shorter than a frame at the low frame rate below.
-constexpr milliseconds shortTap{30};
 // A person's quick keystroke.
 constexpr milliseconds quickTap{60};
-// The low frame rate: frames of at least 66 ms, over twice as long as the short tap, so that a
-// tap read only once a frame would be missed more often than seen.
-constexpr int lowFrameRate = 15;
 // The first line of the overlay, "FPS: ...", two pixels below the client area's top.
 constexpr Region firstLineArea{0, 0, 240, 20};
 // The bottom rows of the screen, black where a full-screen window does not reach.
@@ -145,19 +141,13 @@ class DesktopTest : public ProgramTest {
     return rate;
   }
 
-  // Processor seconds the program uses in the time given.
-  double processorUsedIn(milliseconds time) {
-    const double before = run->processorSeconds();
-    pause(time);
-    return run->processorSeconds() - before;
-  }
-
-  // Processor seconds the program uses in two seconds, once it has stopped drawing: the frame
-  // under way when the window went away may take a while on all processors.
-  double processorUsedInTwoSecondsOnceIdle() {
-    EXPECT_TRUE(waitUntil([&] { return processorUsedIn(milliseconds(500)) < 0.02; }))
+  // The program's processor share over two seconds once it has stopped drawing (the frame under
+  // way when the window went away may take a while on all processors), beside the share it had
+  // while drawing in the same run.
+  double processorShareOnceIdle(double active) {
+    EXPECT_TRUE(waitUntil([&] { return processorShare(milliseconds(500)) < active / 20; }))
         << "the program never stopped using the processor";
-    return processorUsedIn(milliseconds(2000));
+    return processorShare(milliseconds(2000));
   }
 
   std::string windowManager;
@@ -223,31 +213,30 @@ TEST_F(DesktopTest, ShortTapsActOnceAtALowFrameRate) {
   ASSERT_NO_FATAL_FAILURE(start(processor));
   const std::optional<int> rateBefore = shownFrameRate("starved_rate_before");
   ASSERT_TRUE(rateBefore.has_value()) << "no frame rate could be read";
-  EXPECT_LE(*rateBefore, lowFrameRate) << "the frame rate was not held low";
+  // A third of a frame at the rate this run shows: a tap read only once a frame would be missed
+  // more often than seen, whatever the host's speed.
+  const milliseconds shortTap{std::max<long>(1, 1000 / (3 * *rateBefore))};
 
   const int statusText = yellowPixels(shot(), textArea);
   tap(XK_h, shortTap);
   EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
-      << "a 30 ms tap of H did not show the help text";
+      << "a tap of H a third of a frame long did not show the help text";
   // Later frames have run once a tap of T has acted; the help text is still there, so H acted
   // once, not once per frame that saw it.
   const double colourful = meanSaturation(shot(), floorArea);
   tap(XK_t, shortTap);
   EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
-      << "a 30 ms tap of T did not turn the floor grey-white";
+      << "a short tap of T did not turn the floor grey-white";
   EXPECT_GT(yellowPixels(shot("starved_help"), textArea), statusText * 3 / 2)
       << "the help text went away again";
 
   tap(XK_h, shortTap);
   EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }))
-      << "a second 30 ms tap of H did not bring the status back";
-  const std::optional<int> rateAfter = shownFrameRate("starved_rate_after");
-  ASSERT_TRUE(rateAfter.has_value());
-  EXPECT_LE(*rateAfter, lowFrameRate) << "the frame rate was not held low";
-  RecordProperty("framesPerSecondBefore", *rateBefore);
-  RecordProperty("framesPerSecondAfter", *rateAfter);
-  std::cout << "frame rate on one shared processor: " << *rateBefore << " before, " << *rateAfter
-            << " after the taps\n";
+      << "a second short tap of H did not bring the status back";
+  RecordProperty("framesPerSecond", *rateBefore);
+  RecordProperty("tapMilliseconds", static_cast<int>(shortTap.count()));
+  std::cout << "frame rate on one shared processor: " << *rateBefore << ", taps of "
+            << shortTap.count() << " ms\n";
   expectExitOnEscape();
 }
 
@@ -257,11 +246,13 @@ TEST_F(DesktopTest, MinimisedWindowIdlesAndDrawsAgainOnceRestored) {
   }
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(placedAt(windowed));
+  const double active = activeProcessorShare();
+  ASSERT_GT(active, 0.0) << "W held did not move the floor";
   x.minimise(window);
   ASSERT_TRUE(waitUntil([&] { return !x.viewable(window); })) << "the window was not minimised";
-  const double used = processorUsedInTwoSecondsOnceIdle();
-  EXPECT_LT(used, 0.1) << "processor seconds used in 2 s while minimised";
-  RecordProperty("minimisedProcessorMilliseconds", static_cast<int>(used * 1000));
+  const double idle = processorShareOnceIdle(active);
+  EXPECT_LT(idle, active / 20) << "processor share minimised " << idle << ", drawing " << active;
+  RecordProperty("minimisedProcessorPermille", static_cast<int>(idle * 1000));
 
   x.activate(window);
   ASSERT_TRUE(waitUntil([&] { return x.viewable(window); })) << "the window was not restored";
@@ -278,6 +269,8 @@ TEST_F(DesktopTest, MinimisedWindowIdlesAndDrawsAgainOnceRestored) {
 TEST_F(DesktopTest, FullScreenThatLosesTheFocusIdlesAndComesBackFullScreen) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(placedAt(windowed));
+  const double active = activeProcessorShare();
+  ASSERT_GT(active, 0.0) << "W held did not move the floor";
   altEnter();
   ASSERT_TRUE(placedAt(fullScreen));
   ASSERT_TRUE(coversTheScreen("full_screen_before_focus_loss"));
@@ -289,9 +282,10 @@ TEST_F(DesktopTest, FullScreenThatLosesTheFocusIdlesAndComesBackFullScreen) {
     EXPECT_TRUE(waitUntil([&] { return !x.viewable(window); }))
         << "the full-screen window was not minimised";
   }
-  const double used = processorUsedInTwoSecondsOnceIdle();
-  EXPECT_LT(used, 0.1) << "processor seconds used in 2 s without the focus";
-  RecordProperty("unfocusedProcessorMilliseconds", static_cast<int>(used * 1000));
+  const double idle = processorShareOnceIdle(active);
+  EXPECT_LT(idle, active / 20) << "processor share without the focus " << idle << ", drawing "
+                               << active;
+  RecordProperty("unfocusedProcessorPermille", static_cast<int>(idle * 1000));
 
   // Without a window manager nothing would raise the program above the test's window again.
   x.destroyWindow(other);

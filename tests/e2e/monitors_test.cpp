@@ -1,7 +1,7 @@
 // The program on X screens set up as people have them: split into two monitors, and with a
 // stated density for text (the Xft.dpi resource of a high-density desktop). CTest runs these
-// bare, under Openbox and under Fluxbox. The window opens on one monitor, full screen covers
-// that monitor and no more, and the text is twice as high at twice the density.
+// bare, under Openbox and under Fluxbox. The window opens on the primary monitor, full screen
+// covers that monitor and no more, and the text is twice as high at twice the density.
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,6 @@ class MonitorsTest : public ProgramTest {
     shell("xrdb -remove");
   }
 
-  void altEnter() {
-    x.keyDown(XK_Alt_L);
-    pause(std::chrono::milliseconds(60));
-    x.tap(XK_Return);
-    pause(std::chrono::milliseconds(60));
-    x.keyUp(XK_Alt_L);
-  }
-
   bool placedAt(const Placement& target) {
     return waitUntil([&] { return x.placement(window) == target; });
   }
@@ -66,21 +58,36 @@ TEST_F(MonitorsTest, OpensOnOneOfTwoMonitorsAndFullScreenCoversItAlone) {
   const Placement onLeft{240, 270, 480, 540};
   EXPECT_TRUE(placedAt(onLeft)) << "at " << testing::PrintToString(x.placement(window));
   const Placement monitor{0, 0, 960, 1080};
-  x.tap(XK_t);
+  const double colourful = meanSaturation(shot(), floorArea);
+  ASSERT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+      << "T did not turn the textures off";
   for (int trip = 1; trip <= 3; ++trip) {
     SCOPED_TRACE("round trip " + std::to_string(trip));
-    altEnter();
-    ASSERT_TRUE(placedAt(monitor))
+    ASSERT_TRUE(pressAltEnter([&] { return x.placement(window) == monitor; }))
         << "full screen at " << testing::PrintToString(x.placement(window));
     const std::optional<double> aspect = ballAspect("two_monitors_full_screen");
     ASSERT_TRUE(aspect.has_value());
     EXPECT_NEAR(*aspect, 1.0, 0.08) << "the picture is stretched";
-    altEnter();
-    ASSERT_TRUE(placedAt(onLeft)) << "back at " << testing::PrintToString(x.placement(window));
+    ASSERT_TRUE(pressAltEnter([&] { return x.placement(window) == onLeft; }))
+        << "back at " << testing::PrintToString(x.placement(window));
+    // As a person sees the window drawn again before pressing on.
+    ASSERT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }))
+        << "the window is not drawn back on the monitor";
   }
   std::cout << "window manager " << (x.windowManagerName().empty() ? "none" : x.windowManagerName())
             << ": window " << testing::PrintToString(onLeft) << ", full screen "
             << testing::PrintToString(monitor) << "\n";
+  expectExitOnEscape();
+}
+
+// Where the window opens is the primary monitor's business, not the first one's: here the
+// primary is the right one (RandR's primary, marked with *).
+TEST_F(MonitorsTest, OpensOnThePrimaryMonitorWhenThatIsTheRightOne) {
+  ASSERT_TRUE(shell("xrandr --setmonitor rollwisp-left 960/254x1080/286+0+0 none"));
+  ASSERT_TRUE(shell("xrandr --setmonitor '*rollwisp-right' 960/254x1080/286+960+0 none"));
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Placement onRight{960 + 240, 270, 480, 540};
+  EXPECT_TRUE(placedAt(onRight)) << "at " << testing::PrintToString(x.placement(window));
   expectExitOnEscape();
 }
 

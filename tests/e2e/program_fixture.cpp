@@ -142,24 +142,33 @@ Image ProgramTest::shot(const std::string& name) {
   return image;
 }
 
-void ProgramTest::press(KeySym key) {
-  x.keyDown(key);
-  pause(keyHold);
-  x.keyUp(key);
-  pause(keyHold);
-}
-
 Image ProgramTest::steadyShot(const std::string& name) {
   Image image = steadyImage([this] { return shot(); }, floorArea);
   savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
   return image;
 }
 
+double ProgramTest::processorShare(milliseconds time) {
+  const auto start = std::chrono::steady_clock::now();
+  const double before = run->processorSeconds();
+  pause(time);
+  const double used = run->processorSeconds() - before;
+  return used / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ProgramTest::activeProcessorShare() {
+  // Held: a held key that repeats still drives, as driving reads whether it is down.
+  const Image before = shot();
+  x.keyDown(XK_w);
+  const bool driving = waitUntil([&] { return meanDifference(before, shot(), floorArea) > 5.0; });
+  const double share = driving ? processorShare(milliseconds(1000)) : 0.0;
+  x.keyUp(XK_w);
+  return share;
+}
+
 void ProgramTest::expectExitOnEscape() {
-  ASSERT_TRUE(waitUntil([&] {
-    press(XK_Escape);
-    return !run->running();
-  })) << "the program did not end after Escape";
+  ASSERT_TRUE(press(XK_Escape, [&] { return !run->running(); }))
+      << "the program did not end after Escape";
   EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
 }
 

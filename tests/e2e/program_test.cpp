@@ -83,31 +83,28 @@ TEST_F(ProgramTest, CommandKeysChangeWhatIsShown) {
   ASSERT_NO_FATAL_FAILURE(start());
   const Image textured = steadyShot("textured");
   const double colourful = meanSaturation(textured, floorArea);
-  press(XK_t);
-  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+  EXPECT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
       << "T did not turn the floor grey-white";
   shot("textures_off");
-  press(XK_t);
-  EXPECT_TRUE(waitUntil([&] { return meanSaturation(shot(), floorArea) > colourful * 0.8; }))
+  EXPECT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), floorArea) > colourful * 0.8; }))
       << "a second T did not bring the colours back";
 
   const int statusText = yellowPixels(shot(), textArea);
-  press(XK_h);
-  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
+  EXPECT_TRUE(press(XK_h, [&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
       << "H did not show the help text";
   shot("help");
-  press(XK_h);
-  EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }));
+  EXPECT_TRUE(press(XK_h, [&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }))
+      << "a second H did not bring the status back";
 
   EXPECT_TRUE(holdsPhrase(readText(shot(), textArea, TextColour::overlayYellow, "status_text"),
                           "Spring enabled"));
-  press(XK_space);
   std::string status;
-  EXPECT_TRUE(waitUntil([&] {
-    status = readText(shot(), textArea, TextColour::overlayYellow, "status_text");
-    return holdsPhrase(status, "Spring disabled");
-  })) << "Space did not disable the spring; the text reads: "
-      << status;
+  EXPECT_TRUE(press(XK_space,
+                    [&] {
+                      status = readText(shot(), textArea, TextColour::overlayYellow, "status_text");
+                      return holdsPhrase(status, "Spring disabled");
+                    }))
+      << "Space did not disable the spring; the text reads: " << status;
   expectExitOnEscape();
 }
 
@@ -116,8 +113,7 @@ TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain)
   const Image hidden = steadyShot("lag_graph_not_yet_shown");
   EXPECT_EQ(graphLinePixels(hidden, graphArea), 0);
 
-  press(XK_g);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(press(XK_g, [&] {
     const Image now = shot();
     return graphLinePixels(now, graphArea) > 150 && meanDifference(hidden, now, graphArea) > 10.0;
   })) << "G did not show the graph";
@@ -142,40 +138,27 @@ TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain)
   shot("lag_graph_turning");
   x.keyUp(XK_d);
 
-  press(XK_g);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(press(XK_g, [&] {
     const Image now = shot();
     return graphLinePixels(now, graphArea) == 0 && yellowPixels(now, graphLabelArea) == 0;
   })) << "a second G did not hide the graph";
   shot("lag_graph_hidden_again");
 
-  press(XK_h);
   std::string help;
-  EXPECT_TRUE(waitUntil([&] {
-    help = readText(shot(), helpArea, TextColour::overlayYellow, "help_text");
-    return holdsPhrase(help, "to show and hide the camera's lag graph");
-  })) << "the help text reads: "
-      << help;
+  EXPECT_TRUE(press(XK_h,
+                    [&] {
+                      help = readText(shot(), helpArea, TextColour::overlayYellow, "help_text");
+                      return holdsPhrase(help, "to show and hide the camera's lag graph");
+                    }))
+      << "the help text reads: " << help;
   expectExitOnEscape();
 }
 
 TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
   ASSERT_NO_FATAL_FAILURE(start());
-  const auto altEnter = [this] {
-    x.keyDown(XK_Alt_L);
-    pause(keyHold);
-    press(XK_Return);
-    x.keyUp(XK_Alt_L);
-  };
-  // Presses Alt+Enter again, as a person would, only when a press has not switched the mode.
+  // One press each way: a press the program lost fails the test.
   const auto switchTo = [&](const Placement& target) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      altEnter();
-      if (waitUntil([&] { return x.placement(window) == target; }, milliseconds(10000))) {
-        return true;
-      }
-    }
-    return false;
+    return pressAltEnter([&] { return x.placement(window) == target; });
   };
   EXPECT_TRUE(switchTo(fullScreen))
       << "the window is at " << testing::PrintToString(x.placement(window));
@@ -195,6 +178,8 @@ TEST_F(ProgramTest, AltEnterGoesToFullScreenAndBackToTheSameRectangle) {
 
 TEST_F(ProgramTest, InactiveWindowDrawsNothingAndUsesNoProcessor) {
   ASSERT_NO_FATAL_FAILURE(start());
+  const double active = activeProcessorShare();
+  ASSERT_GT(active, 0.0) << "W held did not move the floor";
   const Window other = x.createWindow("Rollwisp test focus");
   x.focus(other);
   // Once inactive, the frame loop waits: shots stop changing even with W held.
@@ -207,14 +192,15 @@ TEST_F(ProgramTest, InactiveWindowDrawsNothingAndUsesNoProcessor) {
     return still;
   }));
   x.keyDown(XK_w);
-  const double processorBefore = run->processorSeconds();
-  pause(milliseconds(2000));
-  const double processorUsed = run->processorSeconds() - processorBefore;
+  const double inactive = processorShare(milliseconds(2000));
   const Image held = shot("inactive_with_w");
   x.keyUp(XK_w);
   EXPECT_EQ(meanDifference(before, held, Region{0, 0, 960, 540}), 0.0);
-  EXPECT_LT(processorUsed, 0.1) << "processor seconds used in 2 s while inactive";
-  RecordProperty("inactiveProcessorMilliseconds", static_cast<int>(processorUsed * 1000));
+  // Waiting for a message takes no processor; drawing on takes the whole of one or more.
+  EXPECT_LT(inactive, active / 20)
+      << "processor share inactive " << inactive << ", active " << active;
+  RecordProperty("inactiveProcessorPermille", static_cast<int>(inactive * 1000));
+  RecordProperty("activeProcessorPermille", static_cast<int>(active * 1000));
 
   // Focus back: frames resume and W drives again.
   x.focus(window);
@@ -290,18 +276,16 @@ void damage(const fs::path& file, const std::string& how) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Closes the error box as a person does, pressing Return until the program has gone; its exit
-// code, when it ended.
-std::optional<int> closeErrorBox(XDisplay& x, ProgramRun& run) {
-  EXPECT_TRUE(waitUntil([&] {
-    if (const std::optional<Window> open = x.findWindow("Error")) {
-      x.focus(*open);
-      x.keyDown(XK_Return);
-      pause(milliseconds(50));
-      x.keyUp(XK_Return);
-    }
-    return !run.running();
-  }));
+// Closes the error box as a person does: once it has the focus, one press of Return (the box acts
+// on the key going up); the program's exit code, when it ended.
+std::optional<int> closeErrorBox(XDisplay& x, ProgramRun& run, Window box) {
+  x.focus(box);
+  if (!waitUntil([&] { return x.focusedWindow() == box; })) {
+    ADD_FAILURE() << "the box took no focus";
+    return std::nullopt;
+  }
+  x.tap(XK_Return);
+  EXPECT_TRUE(waitUntil([&] { return !run.running(); })) << "one Return did not close the box";
   return run.waitExit(milliseconds(30000));
 }
 
@@ -347,7 +331,7 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   })) << "the error box reads: "
       << boxText;
 
-  const std::optional<int> code = closeErrorBox(x, run);
+  const std::optional<int> code = closeErrorBox(x, run, *box);
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
   EXPECT_LT(*code, 128) << "the program crashed";
@@ -386,12 +370,16 @@ TEST_P(PartialEffectTest, ShowsTheOtherObjectAndTheTextEveryFrame) {
   const fs::path folder = damagedCopy("Shaders/blinn_phong.fx", effect.damage);
   workingDirectory = folder.string();
   ASSERT_NO_FATAL_FAILURE(start());
-  // With the textures off the ball is a shaded disc with a dark rim against the floor, which is
-  // white under its light.
-  press(XK_t);
   // The middle of the window, where the ball sits after start-up, and the middle of the ball.
   const Region ballArea{380, 170, 200, 200};
   const Region ballMiddle{440, 230, 80, 80};
+  // With the textures off the ball is a shaded disc with a dark rim against the floor, which is
+  // white under its light. T is pressed once the camera has come to rest, so that the object
+  // that is drawn changing is T's doing.
+  const Region drawn = effect.showsFloor ? floorArea : ballArea;
+  const Image textured = steadyShot(std::string("partial_effect_") + effect.damage + "_textured");
+  ASSERT_TRUE(press(XK_t, [&] { return meanDifference(textured, shot(), drawn) > 5.0; }))
+      << "T did not turn the textures off";
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE("shot " + std::to_string(frame));
     const Image image =
@@ -469,10 +457,11 @@ TEST_P(UnusableDesktopTest, ShowsTheBoxAndSaysWhy) {
   XDisplay x;
   ProgramRun run(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,
                  [&] { setenv(desktop.variable, value.c_str(), 1); });
-  ASSERT_TRUE(waitUntil([&] { return x.findWindow("Error").has_value(); }))
+  std::optional<Window> box;
+  ASSERT_TRUE(waitUntil([&] { return (box = x.findWindow("Error")).has_value(); }))
       << "no error box; standard error: " << run.standardError();
   EXPECT_FALSE(x.findWindow("Rollwisp").has_value()) << "the main window was shown";
-  const std::optional<int> code = closeErrorBox(x, run);
+  const std::optional<int> code = closeErrorBox(x, run, *box);
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
   EXPECT_LT(*code, 128) << "the program crashed";

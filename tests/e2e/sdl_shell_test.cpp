@@ -167,6 +167,49 @@ TEST_F(SdlShellTest, PlacementAndSizeMessagesArriveBeforeTheCallsReturn) {
       << "window at " << testing::PrintToString(x.placement(xWindow));
 }
 
+// A size the desktop gives the window reaches the procedure once, whichever side changed: the
+// shell refits the back buffer and the lens only on a size message. On a bare X server only,
+// where nothing holds a window of fixed size to it.
+TEST_F(SdlShellTest, ASizeTheDesktopGivesArrivesWhicheverSideChanged) {
+  const WindowHandle window = createCentredWindow();
+  ASSERT_NE(window, nullptr);
+  system.showWindow(window, showNormal);
+  const Window xWindow = xWindowOf(window);
+  ASSERT_TRUE(placedAt(xWindow, Placement{480, 270, 960, 540}));
+  struct Step {
+    const char* name;
+    int width, height;
+  };
+  const Step steps[] = {
+      {"narrower only", 700, 540},
+      {"lower only", 700, 400},
+      {"both sides", 960, 540},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    received.clear();
+    x.resize(xWindow, static_cast<unsigned>(step.width), static_cast<unsigned>(step.height));
+    // The size messages that reached the procedure since the resize.
+    std::vector<std::intptr_t> sizes;
+    const auto sizeArrived = [&] {
+      pumpMessages();
+      sizes.clear();
+      for (const WindowMessage& message : received) {
+        if (message.message == messageSize) {
+          sizes.push_back(message.lParam);
+        }
+      }
+      return !sizes.empty();
+    };
+    ASSERT_TRUE(waitUntil(sizeArrived)) << step.width << " x " << step.height;
+    EXPECT_EQ(sizes, std::vector<std::intptr_t>{sizeOf(step.width, step.height)});
+    Rect client;
+    ASSERT_TRUE(system.clientRect(window, client));
+    EXPECT_EQ(client.right, step.width);
+    EXPECT_EQ(client.bottom, step.height);
+  }
+}
+
 TEST_F(SdlShellTest, DesktopFullScreenCoversTheScreenAndComesBackToTheSameClientArea) {
   const WindowHandle window = createCentredWindow();
   ASSERT_NE(window, nullptr);
@@ -433,21 +476,26 @@ TEST_F(SdlShellTest, ErrorBoxShowsTheTextAndWritesItToStandardError) {
   // Opened here, before the box: SDL forks a child to show it, and a fork while the helper
   // thread sits inside XOpenDisplay leaves Xlib's global lock held in the child forever.
   XDisplay hands;
-  std::thread person([&returned, &hands] {
-    // Presses Return on the box until it has gone, as a person would press again.
-    waitUntil([&] {
-      if (const std::optional<Window> box = hands.findWindow("Error")) {
-        hands.focus(*box);
+  std::atomic<bool> pressed{false};
+  std::thread person([&returned, &hands, &pressed] {
+    // Once the box is there with the focus, one press of Return (the box acts on the key going
+    // up): a press the box lost leaves it open, and the test fails.
+    std::optional<Window> box;
+    if (waitUntil(
+            [&] { return returned.load() || (box = hands.findWindow("Error")).has_value(); }) &&
+        box) {
+      hands.focus(*box);
+      if (waitUntil([&] { return hands.focusedWindow() == *box; })) {
         hands.tap(XK_Return);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pressed = true;
       }
-      return returned.load();
-    });
+    }
   });
   testing::internal::CaptureStderr();
   const int result =
       system.messageBox(nullptr, "Direct3D initialization failed!", "Error", messageBoxIconError);
   returned = true;
+  EXPECT_TRUE(pressed.load()) << "the box closed before it was pressed, or never took the focus";
   const std::string errorOutput = testing::internal::GetCapturedStderr();
   person.join();
   EXPECT_EQ(result, 1);

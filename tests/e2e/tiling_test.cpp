@@ -27,14 +27,6 @@ class TilingTest : public ProgramTest {
     }
   }
 
-  void altEnter() {
-    x.keyDown(XK_Alt_L);
-    pause(milliseconds(60));
-    x.tap(XK_Return);
-    pause(milliseconds(60));
-    x.keyUp(XK_Alt_L);
-  }
-
   // The ball's width over its height in a shot of the window, with the textures off.
   std::optional<double> ballAspect(const std::string& name) {
     const std::optional<Extent> extent = firstBallExtent([&] { return shot(name); });
@@ -62,8 +54,7 @@ TEST_F(TilingTest, TiledBesideAnotherWindowThePictureFollowsTheTile) {
   ASSERT_TRUE(waitUntil([&] { return meanSaturation(shot(), tileFloor) > 20.0; }))
       << "the tile does not show the floor";
   const double colourful = meanSaturation(shot(), tileFloor);
-  press(XK_t);
-  ASSERT_TRUE(waitUntil([&] { return meanSaturation(shot(), tileFloor) < colourful / 3; }));
+  ASSERT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), tileFloor) < colourful / 3; }));
   const std::optional<double> first = ballAspect("tiled_alone");
   ASSERT_TRUE(first.has_value());
   EXPECT_NEAR(*first, 1.0, 0.08);
@@ -84,8 +75,7 @@ TEST_F(TilingTest, TiledBesideAnotherWindowThePictureFollowsTheTile) {
   // scene in every part of it, and back into the tile.
   ASSERT_EQ(std::system("i3-msg '[title=\"^Rollwisp$\"] focus' >/dev/null 2>&1"), 0);
   ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == window; }));
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == fullScreen; }))
+  EXPECT_TRUE(pressAltEnter([&] { return x.placement(window) == fullScreen; }))
       << "full screen at " << testing::PrintToString(x.placement(window));
   EXPECT_TRUE(waitUntil([&] {
     const Image screen = shot();
@@ -95,8 +85,7 @@ TEST_F(TilingTest, TiledBesideAnotherWindowThePictureFollowsTheTile) {
   const std::optional<double> full = ballAspect("tiled_full_screen");
   ASSERT_TRUE(full.has_value());
   EXPECT_NEAR(*full, 1.0, 0.08);
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == beside; }))
+  EXPECT_TRUE(pressAltEnter([&] { return x.placement(window) == beside; }))
       << "back at " << testing::PrintToString(x.placement(window)) << ", the tile was "
       << testing::PrintToString(beside);
   std::cout << "i3: alone " << testing::PrintToString(alone) << ", beside another "

@@ -25,7 +25,6 @@ namespace {
 using std::chrono::milliseconds;
 
 // A person's quick keystroke.
-constexpr milliseconds quickTap{60};
 // The ball keeps its width and height to within this share, whatever shape the window has.
 constexpr double roundness = 0.08;
 
@@ -118,26 +117,31 @@ class WaylandTest : public testing::Test {
     return part;
   }
 
-  void tap(int code) {
+  // Presses the key once and waits for what it does, as the program fixture's press does.
+  template <typename Condition>
+  bool press(int code, Condition seen) {
+    std::this_thread::sleep_until(lastRelease + keyGap);
     desktop->keyDown(code);
-    pause(quickTap);
+    const bool early = waitUntil(seen, keyHold);
     desktop->keyUp(code);
+    lastRelease = std::chrono::steady_clock::now();
+    return early || waitUntil(seen);
   }
 
-  void altEnter() {
+  template <typename Condition>
+  bool pressAltEnter(Condition seen) {
     desktop->keyDown(KEY_LEFTALT);
-    pause(quickTap);
-    tap(KEY_ENTER);
-    pause(quickTap);
+    const bool answered = press(KEY_ENTER, seen);
     desktop->keyUp(KEY_LEFTALT);
+    return answered;
   }
 
   // Textures off, so that the ball's silhouette stands out against the floor.
   void texturesOff() {
     const double colourful = meanSaturation(clientShot(), floorArea);
-    tap(KEY_T);
-    ASSERT_TRUE(waitUntil([&] { return meanSaturation(clientShot(), floorArea) < colourful / 3; }))
-        << "T did not turn the floor grey-white";
+    ASSERT_TRUE(press(KEY_T, [&] {
+      return meanSaturation(clientShot(), floorArea) < colourful / 3;
+    })) << "T did not turn the floor grey-white";
   }
 
   // The ball's width over its height once the picture has settled, with the textures off.
@@ -154,15 +158,14 @@ class WaylandTest : public testing::Test {
   }
 
   void expectExitOnEscape() {
-    ASSERT_TRUE(waitUntil([&] {
-      tap(KEY_ESC);
-      return run->waitExit(milliseconds(500)).has_value();
-    })) << "the program did not end after Escape";
+    ASSERT_TRUE(press(KEY_ESC, [&] { return !run->running(); }))
+        << "the program did not end after Escape";
     EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
   }
 
   std::unique_ptr<SwaySession> desktop;
   std::unique_ptr<ProgramRun> run;
+  std::chrono::steady_clock::time_point lastRelease;
 
   static inline bool namespaceReady = false;
   static inline std::string namespaceReason;
@@ -183,16 +186,14 @@ TEST_P(WaylandRouteTest, SceneKeysAndFullScreenBothWaysThenEscape) {
   EXPECT_NEAR(*tiled, 1.0, roundness) << "in the tile " << testing::PrintToString(tile);
 
   const Placement output{0, 0, 1920, 1080};
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return inFullScreen() && client() == output; }))
+  EXPECT_TRUE(pressAltEnter([&] { return inFullScreen() && client() == output; }))
       << "full screen at " << testing::PrintToString(client());
   EXPECT_TRUE(waitUntil([&] { return yellowPixels(clientShot(), textArea) > 200; }));
   const std::optional<double> full = ballAspect(prefix + "_full_screen");
   ASSERT_TRUE(full.has_value());
   EXPECT_NEAR(*full, 1.0, roundness);
 
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return !inFullScreen() && client() == tile; }))
+  EXPECT_TRUE(pressAltEnter([&] { return !inFullScreen() && client() == tile; }))
       << "back at " << testing::PrintToString(client());
   std::cout << GetParam().name << ": tile " << testing::PrintToString(tile)
             << ", full screen (0, 0) 1920 x 1080\n";
@@ -213,16 +214,14 @@ TEST_P(WaylandRouteTest, FullScreenCoversTheOneOutputItIsOn) {
   const Placement whole{rect.value("x", 0), rect.value("y", 0), rect.value("width", 0),
                         rect.value("height", 0)};
   ASSERT_NO_FATAL_FAILURE(texturesOff());
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return inFullScreen() && client() == whole; }))
+  EXPECT_TRUE(pressAltEnter([&] { return inFullScreen() && client() == whole; }))
       << "full screen at " << testing::PrintToString(client()) << ", the output is at "
       << testing::PrintToString(whole);
   const std::optional<double> full =
       ballAspect(std::string("sway_two_outputs_") + GetParam().name + "_full_screen");
   ASSERT_TRUE(full.has_value());
   EXPECT_NEAR(*full, 1.0, roundness);
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return !inFullScreen() && client() == tile; }));
+  EXPECT_TRUE(pressAltEnter([&] { return !inFullScreen() && client() == tile; }));
   std::cout << GetParam().name << ", two outputs: tile " << testing::PrintToString(tile) << " on "
             << output->first << ", full screen " << testing::PrintToString(whole) << "\n";
   expectExitOnEscape();
@@ -277,15 +276,13 @@ TEST_P(WaylandRouteTest, KeysPrintedPlusAndMinusOfAGermanKeyboardChangeTheSpring
   };
   ASSERT_EQ(springConstant(std::string("sway_de_") + GetParam().name + "_before"), "16.00");
   // On a German keyboard + is right of Ü (where a US one has ]) and - left of the right Shift.
-  tap(KEY_RIGHTBRACE);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(press(KEY_RIGHTBRACE, [&] {
     return springConstant(std::string("sway_de_") + GetParam().name + "_plus") == "16.10";
   }));
-  tap(KEY_SLASH);
-  // A person's second press comes a moment later, after a frame has seen the key up.
-  pause(milliseconds(400));
-  tap(KEY_SLASH);
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(press(KEY_SLASH, [&] {
+    return springConstant(std::string("sway_de_") + GetParam().name + "_minus") == "16.00";
+  }));
+  EXPECT_TRUE(press(KEY_SLASH, [&] {
     return springConstant(std::string("sway_de_") + GetParam().name + "_minus") == "15.90";
   }));
   expectExitOnEscape();

@@ -58,7 +58,12 @@ class WindowManagerEnvironment : public testing::Environment {
     // under this check.
     XDisplay x;
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    // Fluxbox 1.3.5 can hang in its own handler of the signal (it calls Xlib there while its
+    // main loop holds Xlib's lock); one that has not ended by the deadline is killed.
+    if (!waitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; })) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
     pid_ = -1;
     EXPECT_TRUE(waitUntil([&] { return x.windowManagerName().empty(); }))
         << "the window manager's check window is still there";

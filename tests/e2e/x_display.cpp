@@ -320,4 +320,9 @@ void XDisplay::activate(Window window) {
               SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
+void XDisplay::resize(Window window, unsigned width, unsigned height) {
+  XResizeWindow(display_, window, width, height);
+  XSync(display_, False);
+}
+
 }  // namespace rollwisp::e2e

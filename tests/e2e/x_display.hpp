@@ -78,6 +78,8 @@ class XDisplay {
   void minimise(Window window);
   // Asks the window manager to restore and activate the window, as a task bar does.
   void activate(Window window);
+  // Gives the window a new client size from outside the program, as a desktop that tiles it does.
+  void resize(Window window, unsigned width, unsigned height);
 
  private:
   std::optional<Window> findIn(Window parent, const std::string& title);

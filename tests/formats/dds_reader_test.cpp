@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/file_bytes.hpp"
+#include "support/guarded_bytes.hpp"
 
 namespace rollwisp {
 namespace {
@@ -108,11 +109,11 @@ TEST(DdsReader, RefusesBrokenFilesWithoutReadingPastThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // A copy sized exactly to the data, so a read past it shows up under ASan or valgrind.
+    // Where memory ends with the data, so that a read past it faults in any build.
     std::vector<std::uint8_t> broken = good;
     c.breakIt(broken);
-    std::vector<std::uint8_t> exact(broken.begin(), broken.end());
-    EXPECT_FALSE(readDds(exact).has_value());
+    const GuardedBytes exact(broken);
+    EXPECT_FALSE(readDds(exact.bytes()).has_value());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/guarded_bytes.hpp"
+
 namespace rollwisp {
 namespace {
 
@@ -63,11 +65,15 @@ TEST(FontAtlasFile, WhatIsWrittenReadsBackTheSame) {
   expectSameAtlas(read->atlases[1], written.atlases[1]);
 }
 
-TEST(FontAtlasFile, EveryShorterFileIsRefused) {
+// Each cut file ends where memory does, so that a read past its end faults in any build.
+TEST(FontAtlasFile, EveryShorterFileIsRefusedWithoutReadingPastIt) {
   const std::vector<std::uint8_t> bytes = writeFontAtlasFile(sampleFile());
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    EXPECT_FALSE(readFontAtlasFile({bytes.data(), size}).has_value()) << size << " bytes";
+    const GuardedBytes cut({bytes.data(), size});
+    EXPECT_FALSE(readFontAtlasFile(cut.bytes()).has_value()) << size << " bytes";
   }
+  const GuardedBytes whole(bytes);
+  EXPECT_TRUE(readFontAtlasFile(whole.bytes()).has_value());
 }
 
 // Offsets into a file of sampleFile(): 4 magic, 4 version, 4 + 5 name, 4 count, then the first

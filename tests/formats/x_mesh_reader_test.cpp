@@ -13,6 +13,7 @@
 #include "formats/file_bytes.hpp"
 #include "formats/x_file_parser.hpp"
 #include "formats/x_mesh_assembly.hpp"
+#include "support/guarded_bytes.hpp"
 #include "support/x_files.hpp"
 
 namespace rollwisp {
@@ -57,14 +58,17 @@ Mesh pair {
 }
 )";
 
+// Read where memory ends with the file, so that a read past its end faults in any build.
 std::optional<MeshData> read(std::string_view text) {
-  return readXMesh({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  const GuardedBytes file({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  return readXMesh(file.bytes());
 }
 
 // Why the reader refused the file; none when it read a mesh.
 XFault faultOf(std::string_view text) {
   XFault fault = XFault::syntax;
-  readXMesh({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &fault);
+  const GuardedBytes file({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  readXMesh(file.bytes(), &fault);
   return fault;
 }
 

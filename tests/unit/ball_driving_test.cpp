@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "app/module_state.hpp"
 #include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "fakes/fakes.hpp"
@@ -22,21 +23,14 @@ constexpr float bound = 512.0f - radius;
 class BallDrivingTest : public testing::Test {
  protected:
   void SetUp() override {
-    KeyInput::resetForTests();
-    KeyInput::setSource(&keyboard);
+    resetModuleState();
+    KeyInput::instance().setSource(&keyboard);
     ballRadius = radius;
-    ball = RollingBody{};
     ball.turnAboutWorldUp = true;
-    camera = ChaseCamera{};
     camera.setLens(80.0f, 4.0f / 3.0f, 1.0f);
     camera.aim({0, 3 * radius, -7 * radius}, {0, 0, 0}, {0, 1, 0});
   }
-  void TearDown() override {
-    KeyInput::resetForTests();
-    ballRadius = 0.0f;
-    ball = RollingBody{};
-    camera = ChaseCamera{};
-  }
+  void TearDown() override { resetModuleState(); }
 
   void hold(std::initializer_list<KeyCode> held) {
     for (int code = 0; code < 256; ++code) {

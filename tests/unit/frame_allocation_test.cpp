@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 
+#include "app/module_state.hpp"
 #include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "fakes/fakes.hpp"
@@ -21,8 +22,8 @@ namespace {
 
 TEST(FrameAllocationTest, PollingDrivingTurningAndFollowingAllocateNothing) {
   FakeKeyboard keyboard;
-  KeyInput::resetForTests();
-  KeyInput::setSource(&keyboard);
+  resetModuleState();
+  KeyInput::instance().setSource(&keyboard);
   ballRadius = 8.0f;
   ball.turnAboutWorldUp = true;
   camera.setLens(80.0f, 4.0f / 3.0f, 1.0f);
@@ -70,7 +71,7 @@ TEST(FrameAllocationTest, PollingDrivingTurningAndFollowingAllocateNothing) {
   EXPECT_EQ(stopCountingAllocations(), 0);
   EXPECT_GT(pressedSeen, 0);
   EXPECT_GT(keyboard.reads, 5000);
-  KeyInput::resetForTests();
+  resetModuleState();
 }
 
 }  // namespace

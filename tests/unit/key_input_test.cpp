@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/module_state.hpp"
 #include "fakes/fakes.hpp"
 
 namespace rollwisp {
@@ -16,10 +17,10 @@ using testing::ElementsAre;
 class KeyInputTest : public testing::Test {
  protected:
   void SetUp() override {
-    KeyInput::resetForTests();
-    KeyInput::setSource(&keyboard);
+    resetModuleState();
+    KeyInput::instance().setSource(&keyboard);
   }
-  void TearDown() override { KeyInput::resetForTests(); }
+  void TearDown() override { resetModuleState(); }
 
   static KeyInput& keys() { return KeyInput::instance(); }
 
@@ -73,20 +74,20 @@ TEST_F(KeyInputTest, CreateStopsAtTheFirstFailureAndKeepsWhatItMade) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.lastCall));
-    KeyInput::resetForTests();
+    resetModuleState();
     FakeKeyboard failing;
     failing.*c.step = failResult;
-    KeyInput::setSource(&failing);
+    KeyInput::instance().setSource(&failing);
     EXPECT_FALSE(keys().create());
     ASSERT_FALSE(failing.calls.empty());
     EXPECT_EQ(failing.calls.back(), c.lastCall);
     EXPECT_EQ(keys().directInput != nullptr, c.inputMade);
     EXPECT_EQ(keys().keyboardDevice != nullptr, c.deviceMade);
-    KeyInput::resetForTests();
+    resetModuleState();
     EXPECT_EQ(failing.liveInputs + failing.liveDevices, 0);
   }
   // The last step fails while another window has the foreground.
-  KeyInput::setSource(&keyboard);
+  KeyInput::instance().setSource(&keyboard);
   keyboard.foreground = false;
   EXPECT_FALSE(keys().create());
   ASSERT_FALSE(keyboard.calls.empty());
@@ -95,7 +96,7 @@ TEST_F(KeyInputTest, CreateStopsAtTheFirstFailureAndKeepsWhatItMade) {
 }
 
 TEST_F(KeyInputTest, NoSourceMeansNoKeyboard) {
-  KeyInput::setSource(nullptr);
+  KeyInput::instance().setSource(nullptr);
   EXPECT_FALSE(keys().create());
   keys().poll();
   expectAllUp();

@@ -193,7 +193,7 @@ TEST_F(MainLoopTest, InactiveWindowThatIsShownExposedOrResizedGetsTheLastFrameOn
     };
     setWindowSystem(&desktop);
     setGraphicsPlatform(&fakeGraphics);
-    KeyInput::setSource(&keyboard);
+    KeyInput::instance().setSource(&keyboard);
     setFrameClock(clock);
     mainWindowClass = describeWindowClass(nullptr);
     desktop.registerClass(mainWindowClass);

@@ -28,7 +28,7 @@ class ProgramTest : public testing::Test {
     resetModuleState();
     setWindowSystem(&windows);
     setGraphicsPlatform(&graphics);
-    KeyInput::setSource(&keyboard);
+    KeyInput::instance().setSource(&keyboard);
     setFrameClock(clock);
     graphics.deviceWindowClient = [this] {
       Rect client;

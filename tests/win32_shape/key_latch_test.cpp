@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace rollwisp::win32_shape {
 namespace {
@@ -112,6 +113,53 @@ TEST(KeyLatchTest, ARepeatIsNoNewPressButTellsTheKeyIsDown) {
   keys.keyDown(keyD, true);
   keys.keyUp(keyD);
   EXPECT_EQ(read(keys)[keyD], 0x00) << "a repeat counted as a press";
+}
+
+// What H did between reads, and how the reads after it see H: a press is never lost to the reads
+// being a frame apart.
+TEST(KeyLatchTest, EveryPressShowsAsAKeyGoingDownInSomeRead) {
+  enum Event { press, repeat, release, poll };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::uint8_t> reads;
+  };
+  const Case cases[] = {
+      {"held", {press, poll, repeat, poll, poll}, {0x80, 0x80, 0x80}},
+      {"a tap", {press, release, poll, poll}, {0x80, 0x00}},
+      {"a second press within a frame, held",
+       {press, poll, release, press, poll, poll, poll},
+       {0x80, 0x00, 0x80, 0x80}},
+      {"a second tap within a frame",
+       {press, poll, release, press, release, poll, poll, poll},
+       {0x80, 0x00, 0x80, 0x00}},
+      {"let go within a frame", {press, poll, release, poll}, {0x80, 0x00}},
+      {"a second press after a frame saw it up",
+       {press, poll, release, poll, press, poll},
+       {0x80, 0x00, 0x80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyLatch keys;
+    std::vector<std::uint8_t> reads;
+    for (const Event event : c.events) {
+      switch (event) {
+        case press:
+          keys.keyDown(keyH, false);
+          break;
+        case repeat:
+          keys.keyDown(keyH, true);
+          break;
+        case release:
+          keys.keyUp(keyH);
+          break;
+        case poll:
+          reads.push_back(read(keys)[keyH]);
+          break;
+      }
+    }
+    EXPECT_EQ(reads, c.reads);
+  }
 }
 
 TEST(KeyLatchTest, LosingTheFocusReleasesEveryKeyAndIsCounted) {

@@ -141,7 +141,7 @@ class LatchedKeyInputTest : public LatchedKeyboardTest {
  protected:
   void SetUp() override {
     KeyInput::resetForTests();
-    KeyInput::setSource(&source);
+    KeyInput::instance().setSource(&source);
   }
   void TearDown() override { KeyInput::resetForTests(); }
 };

@@ -64,14 +64,6 @@ SdlWindowSystem::~SdlWindowSystem() {
   }
 }
 
-std::uint16_t SdlWindowSystem::registerClass(const WindowClass& windowClass) {
-  return classes_.add(windowClass);
-}
-
-bool SdlWindowSystem::unregisterClass(const char* className, InstanceHandle) {
-  return classes_.remove(className);
-}
-
 WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
                                            const char* title, std::uint32_t style, std::int32_t x,
                                            std::int32_t y, std::int32_t width, std::int32_t height,
@@ -319,10 +311,6 @@ bool SdlWindowSystem::peekMessage(WindowMessage& message) {
   return posted_.takePosted(message) || posted_.takeQuit(message);
 }
 
-void SdlWindowSystem::translateMessage(const WindowMessage&) {
-  // The program reads keys as states, not characters, so there is nothing to translate.
-}
-
 std::intptr_t SdlWindowSystem::dispatchMessage(const WindowMessage& message) {
   return send(message.window, message.message, message.wParam, message.lParam);
 }
@@ -352,19 +340,6 @@ std::uint32_t SdlWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
   translateEvent(event);
   settlePlacements();
   return waitObject0;
-}
-
-bool SdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                  std::intptr_t lParam) {
-  if (window != nullptr && find(window) == nullptr) {
-    return false;
-  }
-  posted_.post(WindowMessage{window, message, wParam, lParam});
-  return true;
-}
-
-void SdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
-  posted_.postQuit(exitCode);
 }
 
 std::intptr_t SdlWindowSystem::defaultWindowProcedure(WindowHandle window, std::uint32_t message,
@@ -420,10 +395,6 @@ void SdlWindowSystem::setThreadAffinityMask(std::uintptr_t) {
   // thread before the OpenGL context exists confines Mesa's software rasterizer threads to one
   // processor as well: this scene at 960x540 with 4x multisampling ran at about 84 frames per
   // second unpinned and 14 with the process on one processor (15-processor machine, llvmpipe).
-}
-
-std::uint32_t SdlWindowSystem::version() {
-  return win32_shape::reportedVersion;
 }
 
 std::int32_t SdlWindowSystem::screenDpiY() {

@@ -14,7 +14,7 @@
 
 #include "base/window_system.hpp"
 #include "win32_shape/key_latch.hpp"
-#include "win32_shape/window_bookkeeping.hpp"
+#include "win32_shape/stand_in_window_system.hpp"
 #include "window_placement.hpp"
 
 struct SDL_Window;
@@ -22,7 +22,7 @@ union SDL_Event;
 
 namespace rollwisp::sdl {
 
-class SdlWindowSystem final : public WindowSystem {
+class SdlWindowSystem final : public win32_shape::StandInWindowSystem {
  public:
   // Latches the key events of its windows into keys, which must outlive it.
   explicit SdlWindowSystem(win32_shape::KeyLatch& keys) : keys_(keys) {}
@@ -31,8 +31,6 @@ class SdlWindowSystem final : public WindowSystem {
   // Destroys the SDL windows that are left, after the graphics that used them are gone.
   ~SdlWindowSystem() override;
 
-  std::uint16_t registerClass(const WindowClass& windowClass) override;
-  bool unregisterClass(const char* className, InstanceHandle instance) override;
   WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
                             std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height, InstanceHandle instance) override;
@@ -54,20 +52,15 @@ class SdlWindowSystem final : public WindowSystem {
   void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
                        const Rect& outer) override;
   bool peekMessage(WindowMessage& message) override;
-  void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
   bool waitMessage() override;
   std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) override;
-  bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                   std::intptr_t lParam) override;
-  void postQuitMessage(std::int32_t exitCode) override;
   std::intptr_t defaultWindowProcedure(WindowHandle window, std::uint32_t message,
                                        std::uintptr_t wParam, std::intptr_t lParam) override;
   std::int32_t messageBox(WindowHandle owner, const char* text, const char* caption,
                           std::uint32_t type) override;
   bool processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) override;
   void setThreadAffinityMask(std::uintptr_t mask) override;
-  std::uint32_t version() override;
   std::int32_t screenDpiY() override;
 
  private:
@@ -94,6 +87,7 @@ class SdlWindowSystem final : public WindowSystem {
     bool destroyed = false;
   };
 
+  bool knows(WindowHandle window) override { return find(window) != nullptr; }
   WindowRecord* find(WindowHandle window);
   // Any window that is left, for the questions SDL answers only about a window.
   SDL_Window* anyWindow();
@@ -114,9 +108,7 @@ class SdlWindowSystem final : public WindowSystem {
   void translateKey(const SDL_Event& event);
 
   win32_shape::KeyLatch& keys_;
-  win32_shape::WindowClassTable classes_;
   std::map<WindowHandle, WindowRecord> windows_;
-  win32_shape::PostedMessages posted_;
   Frame knownFrame_;
 };
 

@@ -19,6 +19,23 @@ bool onX11() {
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
+std::optional<std::string> xftDpiSettingIn(std::string_view resources) {
+  constexpr std::string_view name = "Xft.dpi:";
+  while (!resources.empty()) {
+    const std::size_t end = resources.find('\n');
+    const std::string_view line = resources.substr(0, end);
+    if (line.starts_with(name)) {
+      const std::size_t value = line.find_first_not_of(" \t", name.size());
+      return value != std::string_view::npos ? std::string(line.substr(value)) : std::string();
+    }
+    if (end == std::string_view::npos) {
+      break;
+    }
+    resources.remove_prefix(end + 1);
+  }
+  return std::nullopt;
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
@@ -125,24 +142,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window* window) {
 std::optional<std::string> xftDpiSetting(SDL_Window* window) {
   Display* display = XWindowOf(window).display;
   const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
-  if (resources == nullptr) {
-    return std::nullopt;
-  }
-  // One resource per line, "name:<spaces or tabs>value".
-  constexpr char name[] = "Xft.dpi:";
-  for (const char* line = resources; *line != '\0';) {
-    const char* end = std::strchr(line, '\n');
-    const std::string entry(line, end != nullptr ? end : line + std::strlen(line));
-    if (entry.rfind(name, 0) == 0) {
-      const std::size_t value = entry.find_first_not_of(" \t", sizeof(name) - 1);
-      return value != std::string::npos ? entry.substr(value) : std::string();
-    }
-    if (end == nullptr) {
-      break;
-    }
-    line = end + 1;
-  }
-  return std::nullopt;
+  return resources != nullptr ? xftDpiSettingIn(resources) : std::nullopt;
 }
 
 void requestInputFocus(SDL_Window* window) {

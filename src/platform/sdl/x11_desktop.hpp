@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/window_system.hpp"
@@ -26,6 +27,8 @@ bool windowManagerRuns(SDL_Window* window);
 std::vector<MonitorInfo> xMonitors(SDL_Window* window);
 // The value of the Xft.dpi resource of the window's X display as written there, when it is set.
 std::optional<std::string> xftDpiSetting(SDL_Window* window);
+// The same of the resources as an X display holds them, one "name:<spaces or tabs>value" a line.
+std::optional<std::string> xftDpiSettingIn(std::string_view resources);
 // Gives the window the keyboard focus. On X only once the window is viewable, and an error is
 // dropped: a window manager that has not mapped the window yet makes the request fail, and
 // Xlib's default handler would end the program for it.

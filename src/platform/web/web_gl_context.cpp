@@ -92,9 +92,8 @@ EM_BOOL WebGlContext::onRestored(int, const void*, void* self) {
 }
 
 void WebGlContext::swap() {
-  static bool marked = false;
-  if (!marked) {
-    marked = true;
+  if (!firstFrameMarked_) {
+    firstFrameMarked_ = true;
     jsMarkFirstFrame();
   }
 }

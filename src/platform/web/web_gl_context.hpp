@@ -37,6 +37,8 @@ class WebGlContext final : public gl::GlWindow {
   int context_;
   std::string selector_;
   std::uint32_t generation_ = 0;
+  // The page's one device draws through its one context, so its first swap is the first frame.
+  bool firstFrameMarked_ = false;
 };
 
 // A WebGL 2 context on the canvas that selector names, without antialiasing, depth or stencil of

@@ -50,14 +50,6 @@ WebWindowSystem::~WebWindowSystem() {
   emscripten_set_keyup_callback(pageTarget, nullptr, true, nullptr);
 }
 
-std::uint16_t WebWindowSystem::registerClass(const WindowClass& windowClass) {
-  return classes_.add(windowClass);
-}
-
-bool WebWindowSystem::unregisterClass(const char* className, InstanceHandle) {
-  return classes_.remove(className);
-}
-
 WindowHandle WebWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
                                            const char*, std::uint32_t style, std::int32_t x,
                                            std::int32_t y, std::int32_t, std::int32_t,
@@ -248,10 +240,6 @@ bool WebWindowSystem::peekMessage(WindowMessage& message) {
   return posted_.takeQuit(message);
 }
 
-void WebWindowSystem::translateMessage(const WindowMessage&) {
-  // The program reads keys as states, not characters, so there is nothing to translate.
-}
-
 std::intptr_t WebWindowSystem::dispatchMessage(const WindowMessage& message) {
   if (find(message.window) == nullptr) {
     return 0;
@@ -275,19 +263,6 @@ std::uint32_t WebWindowSystem::waitMessageTimeout(std::uint32_t milliseconds) {
   return posted_.pending() ? waitObject0 : waitTimeout;
 }
 
-bool WebWindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                  std::intptr_t lParam) {
-  if (window != nullptr && find(window) == nullptr) {
-    return false;
-  }
-  posted_.post(WindowMessage{window, message, wParam, lParam});
-  return true;
-}
-
-void WebWindowSystem::postQuitMessage(std::int32_t exitCode) {
-  posted_.postQuit(exitCode);
-}
-
 std::intptr_t WebWindowSystem::defaultWindowProcedure(WindowHandle window, std::uint32_t message,
                                                       std::uintptr_t, std::intptr_t) {
   if (message == messageClose && find(window) != nullptr) {
@@ -308,10 +283,6 @@ bool WebWindowSystem::processAffinityMask(std::uintptr_t&, std::uintptr_t&) {
 }
 
 void WebWindowSystem::setThreadAffinityMask(std::uintptr_t) {}
-
-std::uint32_t WebWindowSystem::version() {
-  return win32_shape::reportedVersion;
-}
 
 std::int32_t WebWindowSystem::screenDpiY() {
   return screenDpi();

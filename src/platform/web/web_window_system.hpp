@@ -16,11 +16,11 @@
 #include "base/window_system.hpp"
 #include "page.hpp"
 #include "win32_shape/key_latch.hpp"
-#include "win32_shape/window_bookkeeping.hpp"
+#include "win32_shape/stand_in_window_system.hpp"
 
 namespace rollwisp::web {
 
-class WebWindowSystem final : public WindowSystem {
+class WebWindowSystem final : public win32_shape::StandInWindowSystem {
  public:
   // Listens to the page's events from now on, until destroyed; latches its key events into
   // keys, which must outlive it.
@@ -29,8 +29,6 @@ class WebWindowSystem final : public WindowSystem {
   WebWindowSystem(const WebWindowSystem&) = delete;
   WebWindowSystem& operator=(const WebWindowSystem&) = delete;
 
-  std::uint16_t registerClass(const WindowClass& windowClass) override;
-  bool unregisterClass(const char* className, InstanceHandle instance) override;
   WindowHandle createWindow(std::uint32_t exStyle, const char* className, const char* title,
                             std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height, InstanceHandle instance) override;
@@ -52,20 +50,15 @@ class WebWindowSystem final : public WindowSystem {
   void leaveFullScreen(WindowHandle window, std::int32_t style, std::int32_t exStyle,
                        const Rect& outer) override;
   bool peekMessage(WindowMessage& message) override;
-  void translateMessage(const WindowMessage& message) override;
   std::intptr_t dispatchMessage(const WindowMessage& message) override;
   bool waitMessage() override;
   std::uint32_t waitMessageTimeout(std::uint32_t milliseconds) override;
-  bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                   std::intptr_t lParam) override;
-  void postQuitMessage(std::int32_t exitCode) override;
   std::intptr_t defaultWindowProcedure(WindowHandle window, std::uint32_t message,
                                        std::uintptr_t wParam, std::intptr_t lParam) override;
   std::int32_t messageBox(WindowHandle owner, const char* text, const char* caption,
                           std::uint32_t type) override;
   bool processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) override;
   void setThreadAffinityMask(std::uintptr_t mask) override;
-  std::uint32_t version() override;
   std::int32_t screenDpiY() override;
 
   // The canvas's window while the page has the focus, else none: the foreground window.
@@ -87,6 +80,7 @@ class WebWindowSystem final : public WindowSystem {
     bool destroyed = false;
   };
 
+  bool knows(WindowHandle window) override { return find(window) != nullptr; }
   WindowRecord* find(WindowHandle window);
   WindowHandle handle() { return reinterpret_cast<WindowHandle>(&record_); }
   // Moves the window; its size is the one the page lays the canvas out at.
@@ -109,9 +103,7 @@ class WebWindowSystem final : public WindowSystem {
   static EM_BOOL onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
 
   win32_shape::KeyLatch& keys_;
-  win32_shape::WindowClassTable classes_;
   WindowRecord record_;
-  win32_shape::PostedMessages posted_;
   // The browser has had its turn in this pass of the message loop.
   bool handedOver_ = false;
   PageFullScreen pageFullScreen_ = PageFullScreen::off;
