@@ -8,6 +8,7 @@
 #include <X11/X.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ class ProgramTest : public testing::Test {
   // What start() runs, and in which folder: the program built here, from the source tree's root.
   std::string executable = ROLLWISP_EXECUTABLE;
   std::string workingDirectory = ROLLWISP_SOURCE_DIR;
+  // Runs in the program's process before it starts: its environment, for example.
+  std::function<void()> inChild;
   std::unique_ptr<ProgramRun> run;
   Window window = 0;
 };

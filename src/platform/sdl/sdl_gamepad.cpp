@@ -67,8 +67,11 @@ int SdlGamepad::watchEvent(void* self, SDL_Event* event) {
       pad.lookForController_ = true;
       break;
     case SDL_WINDOWEVENT:
-      // A press seen just before the focus went is not one for when it comes back.
-      if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      // Presses count only while the window has the focus: those from before it went, and those
+      // from while it was away (SDL passes them on when told to), are dropped as it goes and
+      // comes back.
+      if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         pad.pressed_ = 0;
       }
       break;
