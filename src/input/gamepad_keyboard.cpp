@@ -24,7 +24,9 @@ class GamepadKeyboardDevice final : public KeyboardDevice {
 
   HResult getDeviceState(std::uint32_t size, std::uint8_t* state) override {
     const HResult result = keyboard_->getDeviceState(size, state);
-    if (!failed(result) && size == keyboardStateSize) {
+    if (result == inputLost || result == notAcquired) {
+      pad_.forgetPresses();
+    } else if (!failed(result) && size == keyboardStateSize) {
       mergePadKeys(pad_.readPad(), state);
     }
     return result;

@@ -2,7 +2,8 @@
 // A keyboard source whose snapshots also hold the keys of a gamepad: it stands in front of the
 // platform's keyboard source and, after each successful read of the keyboard, merges the pad's
 // key states into the same 256 bytes. A read that fails (the window lacks the focus) merges
-// nothing, so the pad is ignored whenever the keyboard is.
+// nothing, so the pad is ignored whenever the keyboard is, and a keyboard that has lost its
+// input has the pad forget the presses it kept meanwhile.
 
 #include "input/gamepad_source.hpp"
 #include "input/keyboard_source.hpp"

@@ -48,6 +48,9 @@ class GamepadSource {
   // The state of the first connected pad, read once per keyboard read; not connected when there
   // is none. Forgets the presses it has told.
   virtual PadState readPad() = 0;
+  // The keyboard has lost its input, as it does when the window loses the focus: presses kept
+  // since the last read are not for the frames after it comes back.
+  virtual void forgetPresses() = 0;
 };
 
 }  // namespace rollwisp

@@ -133,23 +133,28 @@ TEST_F(GamepadKeyboardTest, ATapShorterThanAFrameActsOnce) {
   EXPECT_FALSE(keys().wasPressed(keyEquals));
 }
 
-TEST_F(GamepadKeyboardTest, WithoutTheFocusThePadIsNotReadAndAddsNothing) {
+TEST_F(GamepadKeyboardTest, WithoutTheFocusThePadIsNotReadAndItsTapsAreForgotten) {
   keys().poll();
   const int readsBefore = pad.reads;
+  // A tap the pad kept from before the focus went, and one while it is away.
+  pad.tap(PadButton::north);
   keyboard.loseFocus();
   pad.state.leftX = 1.0f;
-  pad.tap(PadButton::start);
   for (int poll = 0; poll < 3; ++poll) {
+    pad.tap(PadButton::start);
     keys().poll();
     EXPECT_FALSE(keys().isDown(keyD)) << poll;
     EXPECT_FALSE(keys().isDown(keyReturn)) << poll;
   }
   EXPECT_EQ(pad.reads, readsBefore);
-  // Back in the foreground the pad is read with the keyboard again.
+  EXPECT_GT(pad.forgets, 0);
+  // Back in the foreground the pad is read with the keyboard again, without those taps.
   keyboard.gainFocus();
   keys().poll();
   EXPECT_TRUE(keys().isDown(keyD));
   EXPECT_TRUE(keys().wasPressed(keyD));
+  EXPECT_FALSE(keys().isDown(keyH));
+  EXPECT_FALSE(keys().isDown(keyReturn));
 }
 
 TEST_F(GamepadKeyboardTest, APadRemovedWhileHeldLetsGoOfItsKeys) {

@@ -102,6 +102,10 @@ void SdlGamepad::closeController() {
   pressed_ = 0;
 }
 
+void SdlGamepad::forgetPresses() {
+  pressed_ = 0;
+}
+
 PadState SdlGamepad::readPad() {
   if (!ready_) {
     return {};

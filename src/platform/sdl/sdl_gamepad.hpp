@@ -23,6 +23,7 @@ class SdlGamepad final : public GamepadSource {
   // Reads SDL's state of the pad, which moves as SDL's events are pumped, with the buttons that
   // went down since the last read even if they are up again.
   PadState readPad() override;
+  void forgetPresses() override;
 
  private:
   // Sees every event as SDL queues it: the presses for the latch, pads that come.

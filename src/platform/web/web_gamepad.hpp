@@ -12,6 +12,8 @@ class WebGamepad final : public GamepadSource {
   // The browser tells a page only what a pad holds when it is sampled, so a press that comes and
   // goes between two samples is not seen.
   PadState readPad() override;
+  // Keeps none.
+  void forgetPresses() override {}
 };
 
 }  // namespace rollwisp::web
