@@ -58,7 +58,13 @@ class WindowManagerEnvironment : public testing::Environment {
     // under this check.
     XDisplay x;
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    // Fluxbox answers SIGTERM with Xlib calls from its signal handler, which hang for good when
+    // the signal came while it was inside Xlib itself: then it is killed.
+    const bool ended = waitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; });
+    if (!ended) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
     pid_ = -1;
     EXPECT_TRUE(waitUntil([&] { return x.windowManagerName().empty(); }))
         << "the window manager's check window is still there";
