@@ -8,12 +8,13 @@
 
 #include "app/platform.hpp"
 #include "base/start_up_phases.hpp"
-#include "gl_graphics_platform.hpp"
 #include "input/gamepad_keyboard.hpp"
 #include "sdl_clock.hpp"
 #include "sdl_gamepad.hpp"
+#include "sdl_graphics_platform.hpp"
 #include "sdl_keyboard.hpp"
 #include "sdl_window_system.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace {
 
@@ -50,9 +51,11 @@ int main(int, char**) {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int exitCode = 0;
   {
-    rollwisp::sdl::SdlWindowSystem window;
-    rollwisp::sdl::GlGraphicsPlatform graphics;
-    rollwisp::sdl::SdlKeyboardSource sdlKeyboard(instance);
+    // The window system latches the key events it pumps; the keyboard reads them there.
+    rollwisp::win32_shape::KeyLatch keys;
+    rollwisp::sdl::SdlWindowSystem window(keys);
+    rollwisp::sdl::SdlGraphicsPlatform graphics;
+    rollwisp::sdl::SdlKeyboardSource sdlKeyboard(instance, keys);
     // A gamepad's keys reach the program with the keyboard's.
     rollwisp::sdl::SdlGamepad gamepad;
     rollwisp::GamepadKeyboardSource keyboard(sdlKeyboard, gamepad);

@@ -11,6 +11,7 @@
 #include "web_graphics_platform.hpp"
 #include "web_keyboard.hpp"
 #include "web_window_system.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace {
 
@@ -23,9 +24,11 @@ int main() {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int exitCode = 0;
   {
-    rollwisp::web::WebWindowSystem window;
+    // The window system latches the page's key events; the keyboard reads them there.
+    rollwisp::win32_shape::KeyLatch keys;
+    rollwisp::web::WebWindowSystem window(keys);
     rollwisp::web::WebGraphicsPlatform graphics;
-    rollwisp::web::WebKeyboardSource pageKeyboard(instance, window);
+    rollwisp::web::WebKeyboardSource pageKeyboard(instance, keys, window);
     // A gamepad's keys reach the program with the keyboard's.
     rollwisp::web::WebGamepad gamepad;
     rollwisp::GamepadKeyboardSource keyboard(pageKeyboard, gamepad);
