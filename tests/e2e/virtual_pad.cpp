@@ -11,16 +11,23 @@
 //   tap <n>             button n down and up again within one poll of the events
 //   detach              removes the pad
 // Every SDL call the program makes, this one included, goes on to SDL unchanged.
+//
+// With ROLLWISP_VIRTUAL_PAD_THREAD set, the commands are applied instead from a thread of this
+// library, in whichever process SDL's joysticks start: for a process that calls SDL through
+// pointers of its own, as Wine's winebus driver does, which hands SDL's pads to Windows programs
+// (XInput among them) as devices of their own.
 
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "virtual_pad.hpp"
 
@@ -77,7 +84,7 @@ void detach(Pad& pad) {
   }
 }
 
-void apply(Pad& pad, const std::string& line) {
+void applyCommand(Pad& pad, const std::string& line) {
   std::istringstream words(line);
   std::string command;
   words >> command;
@@ -128,7 +135,7 @@ void applyNewCommands(Pad& pad) {
   std::string line;
   while (std::getline(commands, line) && !commands.eof()) {
     pad.readUpTo = commands.tellg();
-    apply(pad, line);
+    applyCommand(pad, line);
     ++pad.applied;
     any = true;
   }
@@ -137,12 +144,32 @@ void applyNewCommands(Pad& pad) {
   }
 }
 
+bool inThread() {
+  return std::getenv("ROLLWISP_VIRTUAL_PAD_THREAD") != nullptr;
+}
+
+// The pad of the program's own SDL calls; none in thread mode.
 Pad* thePad() {
   static Pad* pad = [] {
     const char* folder = std::getenv("ROLLWISP_VIRTUAL_PAD");
-    return folder != nullptr ? new Pad{folder} : nullptr;
+    return folder != nullptr && !inThread() ? new Pad{folder} : nullptr;
   }();
   return pad;
+}
+
+// Started with every process the library is loaded into; it waits, in each, for SDL's
+// joysticks, which start in one of them only.
+__attribute__((constructor)) void startCommandThread() {
+  const char* folder = std::getenv("ROLLWISP_VIRTUAL_PAD");
+  if (folder == nullptr || !inThread()) {
+    return;
+  }
+  std::thread([pad = new Pad{folder}] {
+    for (;;) {
+      applyNewCommands(*pad);
+      std::this_thread::sleep_for(std::chrono::milliseconds(commandCheckMilliseconds));
+    }
+  }).detach();
 }
 
 int waitEvent(SDL_Event* event, int milliseconds) {

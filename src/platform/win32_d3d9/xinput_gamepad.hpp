@@ -2,8 +2,9 @@
 // The gamepad source on Windows: XInput's first connected pad, whose layout is the standard one.
 // XInput comes from the newest of its system DLLs there is (1.4 from Windows 8, 1.3 with the
 // DirectX runtime, 9.1.0 from Vista), loaded when the program starts, so that the program itself
-// needs none of them. Presses shorter than a frame come from XInput's keystroke queue, which
-// 9.1.0 lacks; there only what is held when a frame reads the pad counts.
+// needs none of them. The presses in XInput's keystroke queue (which 9.1.0 lacks) count as well,
+// so a press shorter than a frame acts where the platform queues it; Wine's XInput does not, and
+// tells only what is held when it is asked.
 
 #include <windows.h>
 
