@@ -13,7 +13,7 @@
 #include <string>
 
 #include "program_fixture.hpp"
-#include "virtual_pad.hpp"
+#include "virtual_pad_description.hpp"
 #include "wait_until.hpp"
 
 namespace rollwisp::e2e {
@@ -28,14 +28,7 @@ std::string unknownJoystickGuid() {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
     return {};
   }
-  SDL_VirtualJoystickDesc description{};
-  description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  description.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-  description.naxes = axisCount;
-  description.nbuttons = buttonCount;
-  description.vendor_id = vendor;
-  description.product_id = unknownProduct;
-  description.name = unknownName;
+  const SDL_VirtualJoystickDesc description = virtual_pad::description(false);
   const int index = SDL_JoystickAttachVirtualEx(&description);
   char guid[33] = {};
   if (index >= 0) {

@@ -83,7 +83,11 @@ std::string readText(const Image& image, const Region& region, TextColour colour
   const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
   savePpm(crop, path);
   std::string text;
-  if (FILE* reader = popen(("tesseract " + path + " stdout --psm 6 2>/dev/null").c_str(), "r")) {
+  // One thread: tesseract's OpenMP threads spin while they wait, and on a machine whose
+  // processors are all busy a read then takes minutes instead of a fraction of a second.
+  const std::string command =
+      "OMP_THREAD_LIMIT=1 tesseract " + path + " stdout --psm 6 2>/dev/null";
+  if (FILE* reader = popen(command.c_str(), "r")) {
     char buffer[256];
     while (fgets(buffer, sizeof(buffer), reader) != nullptr) {
       text += buffer;

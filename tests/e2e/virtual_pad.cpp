@@ -29,7 +29,7 @@
 #include <string>
 #include <thread>
 
-#include "virtual_pad.hpp"
+#include "virtual_pad_description.hpp"
 
 namespace {
 
@@ -51,16 +51,7 @@ void attach(Pad& pad, const std::string& kind) {
   if (pad.joystick != nullptr) {
     return;
   }
-  const bool controller = kind == "controller";
-  SDL_VirtualJoystickDesc description{};
-  description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  description.type = static_cast<Uint16>(controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER
-                                                    : SDL_JOYSTICK_TYPE_UNKNOWN);
-  description.naxes = pad_shape::axisCount;
-  description.nbuttons = pad_shape::buttonCount;
-  description.vendor_id = pad_shape::vendor;
-  description.product_id = controller ? pad_shape::controllerProduct : pad_shape::unknownProduct;
-  description.name = controller ? pad_shape::controllerName : pad_shape::unknownName;
+  const SDL_VirtualJoystickDesc description = pad_shape::description(kind == "controller");
   const int index = SDL_JoystickAttachVirtualEx(&description);
   if (index >= 0) {
     pad.joystick = SDL_JoystickOpen(index);
