@@ -53,7 +53,7 @@ TEST_F(GamepadKeyboardTest, CreationTakesTheKeyboardsOwnStepsInOrder) {
 
 TEST_F(GamepadKeyboardTest, FailedCreationKeepsWhatWasMadeForTheKeyboardToRelease) {
   struct Case {
-    HResult FakeKeyboard::*step;
+    decltype(&FakeKeyboard::createInputResult) step;
     bool inputMade;
     bool deviceMade;
   };
