@@ -1,4 +1,4 @@
-// The XInput gamepad source: XInput's state and keystrokes in the standard layout, and the source
+// The XInput gamepad source: XInput's state in the standard layout, and the source
 // against the XInput of the platform it runs on (Wine's on this machine): without a pad, and with
 // the virtual pad that scripts/test-windows.sh gives Wine's SDL, which Wine's XInput then reads
 // as it reads a pad plugged in.
@@ -50,27 +50,26 @@ TEST(XInputGamepadTest, TheSticksTravelRunsFromMinusOneToOneWithYTowardsThePlaye
   }
 }
 
-TEST(XInputGamepadTest, ButtonsAndKeystrokesTakeTheStandardLayout) {
+TEST(XInputGamepadTest, ButtonsTakeTheStandardLayout) {
   struct Case {
     WORD mask;
-    WORD virtualKey;
     PadButton button;
   };
   const Case cases[] = {
-      {XINPUT_GAMEPAD_A, VK_PAD_A, PadButton::south},
-      {XINPUT_GAMEPAD_B, VK_PAD_B, PadButton::east},
-      {XINPUT_GAMEPAD_X, VK_PAD_X, PadButton::west},
-      {XINPUT_GAMEPAD_Y, VK_PAD_Y, PadButton::north},
-      {XINPUT_GAMEPAD_LEFT_SHOULDER, VK_PAD_LSHOULDER, PadButton::leftShoulder},
-      {XINPUT_GAMEPAD_RIGHT_SHOULDER, VK_PAD_RSHOULDER, PadButton::rightShoulder},
-      {XINPUT_GAMEPAD_BACK, VK_PAD_BACK, PadButton::back},
-      {XINPUT_GAMEPAD_START, VK_PAD_START, PadButton::start},
-      {XINPUT_GAMEPAD_LEFT_THUMB, VK_PAD_LTHUMB_PRESS, PadButton::leftStick},
-      {XINPUT_GAMEPAD_RIGHT_THUMB, VK_PAD_RTHUMB_PRESS, PadButton::rightStick},
-      {XINPUT_GAMEPAD_DPAD_UP, VK_PAD_DPAD_UP, PadButton::dpadUp},
-      {XINPUT_GAMEPAD_DPAD_DOWN, VK_PAD_DPAD_DOWN, PadButton::dpadDown},
-      {XINPUT_GAMEPAD_DPAD_LEFT, VK_PAD_DPAD_LEFT, PadButton::dpadLeft},
-      {XINPUT_GAMEPAD_DPAD_RIGHT, VK_PAD_DPAD_RIGHT, PadButton::dpadRight},
+      {XINPUT_GAMEPAD_A, PadButton::south},
+      {XINPUT_GAMEPAD_B, PadButton::east},
+      {XINPUT_GAMEPAD_X, PadButton::west},
+      {XINPUT_GAMEPAD_Y, PadButton::north},
+      {XINPUT_GAMEPAD_LEFT_SHOULDER, PadButton::leftShoulder},
+      {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadButton::rightShoulder},
+      {XINPUT_GAMEPAD_BACK, PadButton::back},
+      {XINPUT_GAMEPAD_START, PadButton::start},
+      {XINPUT_GAMEPAD_LEFT_THUMB, PadButton::leftStick},
+      {XINPUT_GAMEPAD_RIGHT_THUMB, PadButton::rightStick},
+      {XINPUT_GAMEPAD_DPAD_UP, PadButton::dpadUp},
+      {XINPUT_GAMEPAD_DPAD_DOWN, PadButton::dpadDown},
+      {XINPUT_GAMEPAD_DPAD_LEFT, PadButton::dpadLeft},
+      {XINPUT_GAMEPAD_DPAD_RIGHT, PadButton::dpadRight},
   };
   WORD all = 0;
   std::uint32_t allBits = 0;
@@ -79,16 +78,12 @@ TEST(XInputGamepadTest, ButtonsAndKeystrokesTakeTheStandardLayout) {
     XINPUT_GAMEPAD gamepad{};
     gamepad.wButtons = c.mask;
     EXPECT_EQ(padStateOf(gamepad).buttons, padBit(c.button));
-    EXPECT_EQ(padBitOfKeystroke(c.virtualKey), padBit(c.button));
     all |= c.mask;
     allBits |= padBit(c.button);
   }
   XINPUT_GAMEPAD gamepad{};
   gamepad.wButtons = all;
   EXPECT_EQ(padStateOf(gamepad).buttons, allBits);
-  // The sticks' directions as keystrokes are no buttons.
-  EXPECT_EQ(padBitOfKeystroke(VK_PAD_LTHUMB_UP), 0u);
-  EXPECT_EQ(padBitOfKeystroke(VK_PAD_RTHUMB_DOWNLEFT), 0u);
 }
 
 TEST(XInputGamepadTest, TriggersAreHeldPastXInputsThreshold) {
@@ -210,6 +205,16 @@ TEST_F(VirtualPadTest, APadConnectedWhileRunningIsReadUntilItIsRemoved) {
     command(button(c.number, false));
     EXPECT_EQ(readUntil(gamepad, [](const PadState& s) { return s.buttons == 0; }).buttons, 0u);
   }
+
+  // A pressed and released between two reads is not seen at all: the read that first sees B,
+  // held after A went up, holds B alone.
+  command(button(shape::buttonA, true));
+  command(button(shape::buttonA, false));
+  command(button(shape::buttonB, true));
+  EXPECT_EQ(readUntil(gamepad, [](const PadState& s) { return s.buttons != 0; }).buttons,
+            padBit(PadButton::east));
+  command(button(shape::buttonB, false));
+  EXPECT_EQ(readUntil(gamepad, [](const PadState& s) { return s.buttons == 0; }).buttons, 0u);
 
   command(button(shape::buttonA, true));
   readUntil(gamepad, [](const PadState& s) { return s.buttons != 0; });

@@ -24,31 +24,9 @@ constexpr std::pair<WORD, PadButton> buttonTable[] = {
     {XINPUT_GAMEPAD_DPAD_RIGHT, PadButton::dpadRight},
 };
 
-constexpr std::pair<WORD, PadButton> keystrokeTable[] = {
-    {VK_PAD_A, PadButton::south},
-    {VK_PAD_B, PadButton::east},
-    {VK_PAD_X, PadButton::west},
-    {VK_PAD_Y, PadButton::north},
-    {VK_PAD_LSHOULDER, PadButton::leftShoulder},
-    {VK_PAD_RSHOULDER, PadButton::rightShoulder},
-    {VK_PAD_LTRIGGER, PadButton::leftTrigger},
-    {VK_PAD_RTRIGGER, PadButton::rightTrigger},
-    {VK_PAD_BACK, PadButton::back},
-    {VK_PAD_START, PadButton::start},
-    {VK_PAD_LTHUMB_PRESS, PadButton::leftStick},
-    {VK_PAD_RTHUMB_PRESS, PadButton::rightStick},
-    {VK_PAD_DPAD_UP, PadButton::dpadUp},
-    {VK_PAD_DPAD_DOWN, PadButton::dpadDown},
-    {VK_PAD_DPAD_LEFT, PadButton::dpadLeft},
-    {VK_PAD_DPAD_RIGHT, PadButton::dpadRight},
-};
-
 // From System32 only: a DLL of the same name beside the program or in the working folder is not
 // the system's.
 constexpr const char* libraries[] = {"xinput1_4.dll", "xinput1_3.dll", "xinput9_1_0.dll"};
-
-// Bounds the keystrokes taken in one read, whatever the driver queues.
-constexpr int keystrokesPerRead = 64;
 
 float axisTravel(SHORT value) {
   return std::max(-1.0f, static_cast<float>(value) / 32767.0f);
@@ -75,15 +53,6 @@ PadState padStateOf(const XINPUT_GAMEPAD& gamepad) {
   return state;
 }
 
-std::uint32_t padBitOfKeystroke(WORD virtualKey) {
-  for (const auto& [key, button] : keystrokeTable) {
-    if (key == virtualKey) {
-      return padBit(button);
-    }
-  }
-  return 0;
-}
-
 XInputGamepad::XInputGamepad() {
   for (const char* name : libraries) {
     library_ = LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -92,14 +61,11 @@ XInputGamepad::XInputGamepad() {
     }
     getState_ = reinterpret_cast<GetState>(
         reinterpret_cast<void*>(GetProcAddress(library_, "XInputGetState")));
-    getKeystroke_ = reinterpret_cast<GetKeystroke>(
-        reinterpret_cast<void*>(GetProcAddress(library_, "XInputGetKeystroke")));
     if (getState_ != nullptr) {
       return;
     }
     FreeLibrary(library_);
     library_ = nullptr;
-    getKeystroke_ = nullptr;
   }
 }
 
@@ -107,28 +73,6 @@ XInputGamepad::~XInputGamepad() {
   if (library_ != nullptr) {
     FreeLibrary(library_);
   }
-}
-
-std::uint32_t XInputGamepad::takeKeystrokes() {
-  std::uint32_t pressed = 0;
-  if (getKeystroke_ == nullptr || user_ < 0) {
-    return pressed;
-  }
-  XINPUT_KEYSTROKE stroke{};
-  for (int taken = 0; taken < keystrokesPerRead; ++taken) {
-    if (getKeystroke_(static_cast<DWORD>(user_), 0, &stroke) != ERROR_SUCCESS) {
-      break;
-    }
-    if ((stroke.Flags & XINPUT_KEYSTROKE_KEYDOWN) != 0 &&
-        (stroke.Flags & XINPUT_KEYSTROKE_REPEAT) == 0) {
-      pressed |= padBitOfKeystroke(stroke.VirtualKey);
-    }
-  }
-  return pressed;
-}
-
-void XInputGamepad::forgetPresses() {
-  takeKeystrokes();
 }
 
 PadState XInputGamepad::readPad() {
@@ -147,12 +91,8 @@ PadState XInputGamepad::readPad() {
       return {};
     }
     user_ = static_cast<int>(slot);
-    // What the pad queued before it was taken is not for this read.
-    takeKeystrokes();
   }
-  PadState pad = padStateOf(state.Gamepad);
-  pad.buttons |= takeKeystrokes();
-  return pad;
+  return padStateOf(state.Gamepad);
 }
 
 }  // namespace rollwisp::win32_d3d9
