@@ -20,8 +20,9 @@ web_packages=(
 
 test_packages=(
   "${web_packages[@]}"
-  # The browser tests drive headless Chromium; Python runs them.
-  chromium python3
+  # The browser tests drive headless Chromium, and Firefox ESR on the virtual display; Python
+  # runs them.
+  chromium firefox-esr python3
   git mesa-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
@@ -46,6 +47,8 @@ test_packages=(
   # Making the Debian package (CPack's DEB generator asks file which installed files are
   # programs) and checking it (scripts/test-package.sh).
   file lintian desktop-file-utils appstream man-db
+  # Starting the installed program through its desktop entry, as a desktop does.
+  libglib2.0-bin
 )
 
 case "${1:-}" in

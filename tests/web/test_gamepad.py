@@ -7,9 +7,8 @@ and judges what the canvas shows, as a person would see it.
 import unittest
 
 import images
-from test_page import (CANVAS, FLOOR_AREA, GRAPH_AREA, SCREEN, TEXT_AREA, VIEWPORT,
-                       PageTestCase, shot_path, steady, wait_for)
-from devtools import Tab
+from page_testing import (CANVAS, FLOOR_AREA, GRAPH_AREA, TEXT_AREA, PageTestCase, shot_path,
+                          steady, wait_for)
 
 # Pads that the page sees through navigator.getGamepads, shaped as the browser's Gamepad objects
 # are: 4 axes and 17 buttons in the standard layout, a pad removed leaving its place empty.
@@ -50,10 +49,11 @@ DPAD_UP = 12
 
 
 class GamepadPageTest(PageTestCase):
-    def open_page(self):
-        self.tab = Tab(self.browser, *VIEWPORT, *SCREEN)
+    def open_page(self, navigate=True, **page):
+        super().open_page(navigate=False, **page)
         self.tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": STAND_IN})
-        self.tab.navigate(self.server.url)
+        if navigate:
+            self.tab.navigate(self.server.url)
 
     def pads(self, call):
         """Calls the stand-in, then waits until the program has sampled the pads twice more: the

@@ -1,10 +1,12 @@
 #pragma once
 // The rendering device: one OpenGL 3.3 core context on the device window, drawing into a back
 // buffer that present shows in the window: the window's own framebuffer when single-sampled,
-// otherwise an offscreen multisampled one.
+// otherwise an offscreen multisampled one. A context that is lost makes the device lost; once it
+// is back, the device awaits a reset, which makes every object made on it again.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "gfx/graphics.hpp"
@@ -13,6 +15,7 @@
 #include "gl_features.hpp"
 #include "gl_frame_target.hpp"
 #include "gl_render_targets.hpp"
+#include "gl_restorable.hpp"
 #include "gl_window.hpp"
 
 namespace rollwisp::gl {
@@ -23,11 +26,12 @@ class GlVertexBuffer;
 class GlDevice final : public GraphicsDevice {
  public:
   // Takes the window's context, current by now, and draws with what it offers (detectGlFeatures
-  // on it); fails (null) when the back buffer cannot be built. The parameters come back with the
-  // back buffer's size. Fonts come from the display, which outlives the device.
+  // on it); fails (null, and says why in cause) when the back buffer cannot be built. The
+  // parameters come back with the back buffer's size. Fonts come from the display, which outlives
+  // the device.
   static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
                                           PresentParameters& parameters, GlDisplay& display,
-                                          const GlFeatures& features);
+                                          const GlFeatures& features, std::string& cause);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
@@ -75,10 +79,17 @@ class GlDevice final : public GraphicsDevice {
   bool minimised() const;
   // Builds the back buffer and writes its size into the parameters.
   bool buildTargets(PresentParameters& parameters);
+  // The device's own GL objects and state, in a new context.
+  void makeContextObjects();
+  // The context was lost and given back since the objects were made.
+  bool contextRenewed() const;
 
   std::unique_ptr<GlWindow> window_;
   GlDisplay& display_;
   GlFeatures features_;
+  GlRestoreList restorables_;
+  // The context's generation that the objects were made in.
+  std::uint32_t generation_ = 0;
   PresentParameters built_;
   PresentParameters requested_;
   GlRenderTargets targets_;

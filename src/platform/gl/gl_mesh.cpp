@@ -16,7 +16,12 @@ const VertexElement meshElements[] = {
 
 }  // namespace
 
-GlMesh::GlMesh(const GlFrameTarget& frame, MeshData data) : frame_(frame), data_(std::move(data)) {
+GlMesh::GlMesh(const GlFrameTarget& frame, MeshData data, GlRestoreList& restoreList)
+    : frame_(frame), data_(std::move(data)), restoreEntry_(restoreList, *this) {
+  restore();
+}
+
+void GlMesh::restore() {
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -60,8 +65,9 @@ HResult GlMesh::lockVertexBuffer(std::uint32_t, void** data) {
 }
 
 HResult GlMesh::unlockVertexBuffer() {
+  // Nothing was handed out, so nothing is handed over; the loader ignores the result.
   if (!locked_) {
-    return invalidCall;
+    return okResult;
   }
   locked_ = false;
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
