@@ -2,10 +2,10 @@
 # The Windows side of the tests, on this Linux machine: cross-compiles the Windows package and the
 # portable unit tests with mingw-w64 and warnings as errors, checks that the program needs only
 # system DLLs, checks the HLSL effect's shader functions with glslang, runs the unit tests, the
-# backend test and the compiled effect's tests under Wine, the Wine smoke test of the package's
-# start-up failures, and the end-to-end suite of the Wine package's main loop (on the bare
-# display, then its focus test under Openbox). Needs DISPLAY set to a running X server
-# (scripts/test.sh has one).
+# backend test and the compiled effect's tests under Wine, the XInput source with a virtual pad
+# (which needs the desktop's test build in build/), the Wine smoke test of the package's start-up
+# failures, and the end-to-end suite of the Wine package's main loop (on the bare display, then its
+# focus test under Openbox). Needs DISPLAY set to a running X server (scripts/test.sh has one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -70,6 +70,18 @@ if ! start_wine; then
 fi
 
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# The XInput source with a pad, under a Wine server that starts with the virtual pad preloaded;
+# then the shared server again for the smoke test.
+wineserver --kill || true
+wineserver --wait || true
+tests/wine/virtual_pad_test.sh "$build/tests/wine/xinput_gamepad_test.exe" \
+  "$root/build/tests/e2e/librollwisp_virtual_pad.so"
+if ! start_wine; then
+  echo "FAIL: Wine did not start again. Its output:" >&2
+  cat "$wine_log" >&2
+  exit 1
+fi
 
 tests/wine/smoke_test.sh "$build/rollwisp-windows" "$build/tests/wine/rollwisp_message_box_reader.exe"
 

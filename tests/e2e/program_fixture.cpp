@@ -122,7 +122,7 @@ void ProgramTest::SetUp() {
 void ProgramTest::start(std::optional<int> processor) {
   ASSERT_TRUE(waitUntil([&] { return !x.findWindow("Rollwisp").has_value(); }))
       << "a window of an earlier run is still there";
-  run = std::make_unique<ProgramRun>(executable, workingDirectory, processor);
+  run = std::make_unique<ProgramRun>(executable, workingDirectory, processor, inChild);
   std::optional<Window> found;
   ASSERT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
       << "no window; standard error: " << run->standardError();

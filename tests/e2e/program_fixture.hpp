@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,8 @@ class ProgramTest : public testing::Test {
   // What start() runs, and in which folder: the program built here, from the source tree's root.
   std::string executable = ROLLWISP_EXECUTABLE;
   std::string workingDirectory = ROLLWISP_SOURCE_DIR;
+  // Runs in the program's process before it starts: its environment, for example.
+  std::function<void()> inChild;
   std::unique_ptr<ProgramRun> run;
   Window window = 0;
 

@@ -1,5 +1,5 @@
-// The program on SDL2 and OpenGL: starts SDL's video, builds the four platform services and
-// runs the portable program on them.
+// The program on SDL2 and OpenGL: starts SDL's video, builds the four platform services (the
+// keyboard with a gamepad behind it) and runs the portable program on them.
 
 #include <SDL.h>
 
@@ -8,7 +8,9 @@
 
 #include "app/platform.hpp"
 #include "base/start_up_phases.hpp"
+#include "input/gamepad_keyboard.hpp"
 #include "sdl_clock.hpp"
+#include "sdl_gamepad.hpp"
 #include "sdl_graphics_platform.hpp"
 #include "sdl_keyboard.hpp"
 #include "sdl_window_system.hpp"
@@ -53,7 +55,10 @@ int main(int, char**) {
     rollwisp::win32_shape::KeyLatch keys;
     rollwisp::sdl::SdlWindowSystem window(keys);
     rollwisp::sdl::SdlGraphicsPlatform graphics;
-    rollwisp::sdl::SdlKeyboardSource keyboard(instance, keys);
+    rollwisp::sdl::SdlKeyboardSource sdlKeyboard(instance, keys);
+    // A gamepad's keys reach the program with the keyboard's.
+    rollwisp::sdl::SdlGamepad gamepad;
+    rollwisp::GamepadKeyboardSource keyboard(sdlKeyboard, gamepad);
     rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{window, graphics, keyboard, clock};
     exitCode = rollwisp::winMain(platform, instance, rollwisp::showNormal);

@@ -1,10 +1,13 @@
-// The program in the browser: builds the four platform services on the page and runs the
-// portable program on them. Its message loop hands the browser its turn once per pass (Asyncify
-// unwinds and rewinds the stack around it), so the page never blocks between frames.
+// The program in the browser: builds the four platform services on the page (the keyboard with a
+// gamepad behind it) and runs the portable program on them. Its message loop hands the browser its
+// turn once per pass (Asyncify unwinds and rewinds the stack around it), so the page never blocks
+// between frames.
 
 #include "app/platform.hpp"
+#include "input/gamepad_keyboard.hpp"
 #include "page.hpp"
 #include "web_clock.hpp"
+#include "web_gamepad.hpp"
 #include "web_graphics_platform.hpp"
 #include "web_keyboard.hpp"
 #include "web_window_system.hpp"
@@ -25,7 +28,10 @@ int main() {
     rollwisp::win32_shape::KeyLatch keys;
     rollwisp::web::WebWindowSystem window(keys);
     rollwisp::web::WebGraphicsPlatform graphics;
-    rollwisp::web::WebKeyboardSource keyboard(instance, keys, window);
+    rollwisp::web::WebKeyboardSource pageKeyboard(instance, keys, window);
+    // A gamepad's keys reach the program with the keyboard's.
+    rollwisp::web::WebGamepad gamepad;
+    rollwisp::GamepadKeyboardSource keyboard(pageKeyboard, gamepad);
     rollwisp::web::WebClock clock;
     const rollwisp::Platform platform{window, graphics, keyboard, clock};
     exitCode = rollwisp::winMain(platform, instance, rollwisp::showNormal);
