@@ -224,10 +224,10 @@ void GamepadTest::expectPressesWhileInactiveIgnored() {
 
   // Once H from the keyboard has acted, frames have run since the focus came back.
   const int statusText = yellowPixels(shot(), textArea);
-  press(XK_h);
-  ASSERT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
+  ASSERT_TRUE(press(XK_h, [&] { return yellowPixels(shot(), textArea) > statusText * 3 / 2; }))
       << "H did not show the help text";
-  press(XK_h);
+  ASSERT_TRUE(press(XK_h, [&] { return yellowPixels(shot(), textArea) <= statusText * 3 / 2; }))
+      << "H did not hide the help text";
   EXPECT_TRUE(statusShows("Spring disabled", "pad_inactive_after"));
   const Image after = shot("pad_inactive_after_colours");
   EXPECT_GT(meanSaturation(after, floorArea), 20.0) << "B pressed while inactive acted";

@@ -25,7 +25,7 @@ class GamepadKeyboardTest : public testing::Test {
  protected:
   void SetUp() override {
     KeyInput::resetForTests();
-    KeyInput::setSource(&source);
+    KeyInput::instance().setSource(&source);
     pad.state.connected = true;
   }
   void TearDown() override { KeyInput::resetForTests(); }
@@ -67,7 +67,7 @@ TEST_F(GamepadKeyboardTest, FailedCreationKeepsWhatWasMadeForTheKeyboardToReleas
     FakeKeyboard failing;
     failing.*c.step = failResult;
     GamepadKeyboardSource failingSource{failing, pad};
-    KeyInput::setSource(&failingSource);
+    KeyInput::instance().setSource(&failingSource);
     EXPECT_FALSE(keys().create());
     EXPECT_EQ(keys().directInput != nullptr, c.inputMade);
     EXPECT_EQ(keys().keyboardDevice != nullptr, c.deviceMade);
@@ -171,8 +171,8 @@ TEST_F(GamepadKeyboardTest, APadRemovedWhileHeldLetsGoOfItsKeys) {
 
 TEST_F(GamepadKeyboardTest, TheKeyboardsLayoutIsAskedThrough) {
   keyboard.typing['+'] = keyRightBracket;
-  EXPECT_EQ(KeyInput::keyTyping('+'), keyRightBracket);
-  EXPECT_EQ(KeyInput::keyTyping('-'), keyMinus);
+  EXPECT_EQ(KeyInput::instance().keyTyping('+'), keyRightBracket);
+  EXPECT_EQ(KeyInput::instance().keyTyping('-'), keyMinus);
 }
 
 // The program's frame step with a pad merged into its keyboard.
@@ -180,7 +180,7 @@ class GamepadProgramTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    KeyInput::setSource(&source);
+    KeyInput::instance().setSource(&source);
     createWindowAndDevice();
     loadContent();
     stepFrame(frameSeconds);
