@@ -1,8 +1,8 @@
 // Frames per second of the program's own frame against an empty frame (clear, begin, end,
 // present) on the same window, device and multisampling, measured in alternating rounds, and the
 // calls of operator new per steady frame of the program:
-//   rollwisp_frame_rate_bench [--size WxH] [--samples N] [--anisotropy N]
-//                             [--view settled | turning | corner] [seconds per round]
+//   rollwisp_frame_rate_bench [--size WxH] [--samples N] [--anisotropy N] [--ball-anisotropy N]
+//                             [--view settled | turning | rolling | corner] [seconds per round]
 //                             [scene | empty | overlay]
 // The program starts as a user starts it (window, device, content, ball and camera placed by its
 // own start-up), and each scene frame is one pass of its loop: step the frame, check the device,
@@ -13,13 +13,14 @@
 // The window is the program's, half the screen: --size names the size expected, and the bench
 // stops when the screen does not give it (bench/side_by_side.sh starts a screen of twice the
 // size). --samples holds multisampling to at most N samples (1: none), and the bench stops
-// unless the device gives exactly N. --anisotropy sets the textures' anisotropic filtering to N
-// (1: none) in place of what the device chose, and the overlay says so. --view chooses what the
+// unless the device gives exactly N. --anisotropy makes the device's anisotropy N (1: none), as
+// if it reported that: the floor filters with it and the overlay says it. --ball-anisotropy
+// filters the ball's texture with N as well, which the program does not. --view chooses what the
 // camera shows: the settled view behind the resting ball (the default); the ball turning in place
-// with D held, the camera swinging after it; or the ball in a corner of the floor, turned along
-// its diagonal, the longest stretch of floor the camera can see at a grazing angle. Each result
-// line gives the slowest single frame of its round too. Run it from the folder that holds
-// Content/.
+// with D held, the camera swinging after it; the ball rolling with W held, to the floor's edge
+// and on spinning there; or the ball in a corner of the floor, turned along its diagonal, the
+// longest stretch of floor the camera can see at a grazing angle. Each result line gives the
+// slowest single frame of its round too. Run it from the folder that holds Content/.
 
 #include <SDL.h>
 
@@ -72,6 +73,7 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   std::optional<std::uint32_t> samples;
   std::optional<std::uint32_t> anisotropy;
+  std::optional<std::uint32_t> ballAnisotropy;
   std::string view = "settled";
 };
 
@@ -159,17 +161,21 @@ void emptyFrame() {
   device->present();
 }
 
-// Every texture the scene samples filtered at that anisotropy, as the device would have made
-// them with it.
+// The anisotropy the device reports, as the program hands it to its effect, so that the floor's
+// pass filters with it and the overlay says it.
 void setAnisotropy(std::uint32_t anisotropy) {
   using namespace rollwisp;
-  for (Texture* texture : {whiteTexture.get(), ballTexture.get(), floorTexture.get()}) {
-    if (auto* glTexture = dynamic_cast<gl::GlTexture*>(texture)) {
-      glBindTexture(GL_TEXTURE_2D, glTexture->name());
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
-    }
-  }
   maxAnisotropy = anisotropy;
+  setTextureFiltering(*lightingEffect);
+}
+
+// The ball's texture filtered with that anisotropy too, which the program does not do.
+void setBallAnisotropy(std::uint32_t anisotropy) {
+  using namespace rollwisp;
+  if (auto* texture = dynamic_cast<gl::GlTexture*>(ballTexture.get())) {
+    glBindTexture(GL_TEXTURE_2D, texture->name());
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
+  }
 }
 
 // The ball in the floor's corner at (-x, -z), turned 45 degrees to face along the diagonal, the
@@ -217,6 +223,9 @@ int measure(rollwisp::WindowSystem& windows, const Options& options) {
   if (options.anisotropy) {
     setAnisotropy(*options.anisotropy);
   }
+  if (options.ballAnisotropy) {
+    setBallAnisotropy(*options.ballAnisotropy);
+  }
   if (options.view == "corner") {
     placeInCorner();
   }
@@ -226,14 +235,15 @@ int measure(rollwisp::WindowSystem& windows, const Options& options) {
   // Warm-up rounds, so that shader compilation and first uploads are not counted; the program's
   // first frame is the first of them. The program's round lasts until the camera's spring has
   // brought the eye behind the ball, so that every frame measured shows the same picture; while
-  // the ball turns, the eye never comes to rest, and one round does.
+  // the ball turns or rolls, the eye never comes to rest, and one round does.
   Tally warmUp;
   const auto warmUpStart = std::chrono::steady_clock::now();
   do {
     if (!run(windows, programFrame, 0.5, warmUp)) {
       return 1;
     }
-  } while (options.view != "turning" && camera.lagBehindRigid() > settledLag &&
+  } while (options.view != "turning" && options.view != "rolling" &&
+           camera.lagBehindRigid() > settledLag &&
            std::chrono::steady_clock::now() - warmUpStart < longestWarmUp);
   if (!run(windows, emptyFrame, 0.5, warmUp)) {
     return 1;
@@ -302,15 +312,17 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         return std::nullopt;
       }
       options.samples = static_cast<std::uint32_t>(samples);
-    } else if (argument == "--anisotropy" && i + 1 < argc) {
+    } else if ((argument == "--anisotropy" || argument == "--ball-anisotropy") && i + 1 < argc) {
       const int anisotropy = std::atoi(argv[++i]);
       if (anisotropy < 1 || anisotropy > 16) {
         return std::nullopt;
       }
-      options.anisotropy = static_cast<std::uint32_t>(anisotropy);
+      (argument == "--anisotropy" ? options.anisotropy : options.ballAnisotropy) =
+          static_cast<std::uint32_t>(anisotropy);
     } else if (argument == "--view" && i + 1 < argc) {
       options.view = argv[++i];
-      if (options.view != "settled" && options.view != "turning" && options.view != "corner") {
+      if (options.view != "settled" && options.view != "turning" && options.view != "rolling" &&
+          options.view != "corner") {
         return std::nullopt;
       }
     } else if (positional == 0 && std::atof(argv[i]) > 0) {
@@ -334,7 +346,8 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: rollwisp_frame_rate_bench [--size WxH] [--samples N] [--anisotropy N] "
-                 "[--view settled | turning | corner] [seconds per round] "
+                 "[--ball-anisotropy N] [--view settled | turning | rolling | corner] "
+                 "[seconds per round] "
                  "[scene | empty | overlay]\n");
     return 2;
   }
@@ -358,8 +371,11 @@ int main(int argc, char** argv) {
     rollwisp::bench::SampleLimit graphics(gl, options->samples.value_or(anySamples));
     rollwisp::sdl::SdlKeyboardSource sdlKeyboard(instance);
     rollwisp::bench::HeldKeys turning(sdlKeyboard, rollwisp::keyD);
+    rollwisp::bench::HeldKeys rolling(sdlKeyboard, rollwisp::keyW);
     rollwisp::KeyboardSource& keyboard =
-        options->view == "turning" ? static_cast<rollwisp::KeyboardSource&>(turning) : sdlKeyboard;
+        options->view == "turning"   ? static_cast<rollwisp::KeyboardSource&>(turning)
+        : options->view == "rolling" ? static_cast<rollwisp::KeyboardSource&>(rolling)
+                                     : sdlKeyboard;
     rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{windows, graphics, keyboard, clock};
     if (!rollwisp::startProgram(platform, instance, rollwisp::showNormal)) {

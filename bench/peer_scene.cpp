@@ -4,21 +4,25 @@
 // 1024-unit floor with the floor texture repeated 4 times along each edge, lit per pixel through
 // the engine's shader materials as our effect lights them (a directional light along the view on
 // the ball, the spot light above the floor's centre on the floor), the chase camera's view once
-// its spring has settled behind the resting ball through the same lens, sampled trilinear with
-// the anisotropy asked for, drawn ball first, then the floor, then the status text, without
-// vertical sync:
-//   rollwisp_peer_scene [--size WxH] [--samples N] [--anisotropy N] [--textures-off] [seconds]
+// its spring has settled behind the resting ball through the same lens, sampled trilinear and the
+// floor with the anisotropy asked for, drawn ball first, then the floor, then the status text,
+// without vertical sync:
+//   rollwisp_peer_scene [--size WxH] [--samples N] [--anisotropy N] [--ball-anisotropy N]
+//                       [--textures-off] [--turning] [seconds]
 // The window is 960x540 with 4x multisampling and no anisotropic filtering unless the options
-// say otherwise (--samples 1: none); it stops when the driver does not give the samples or the
-// anisotropy asked for. --textures-off samples a white texture instead of both colour maps, as
-// the program's T key does. It prints the frames per second over the given time after a
-// half-second warm-up; without seconds (or 0) it draws until its window is closed. Run it from
-// the folder that holds Content/.
+// say otherwise (--samples 1: none); --ball-anisotropy filters the ball's texture with that
+// anisotropy too, which our program does not. It stops when the driver does not give the samples
+// or the anisotropy asked for. --textures-off samples a white texture instead of both colour maps,
+// as the program's T key does; --turning turns the ball in place as D does in the program (120
+// degrees a second), under the settled camera. It prints the frames per second over the given time
+// after a half-second warm-up; without seconds (or 0) it draws until its window is closed. Run it
+// from the folder that holds Content/.
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -278,7 +282,9 @@ struct Options {
   u32 height = 540;
   int samples = 4;
   int anisotropy = 1;
+  int ballAnisotropy = 1;
   bool texturesOff = false;
+  bool turning = false;
   double seconds = 0.0;
 };
 
@@ -298,13 +304,16 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       if (options.samples < 1 || options.samples > 16) {
         return std::nullopt;
       }
-    } else if (argument == "--anisotropy" && i + 1 < argc) {
-      options.anisotropy = std::atoi(argv[++i]);
-      if (options.anisotropy < 1 || options.anisotropy > 16) {
+    } else if ((argument == "--anisotropy" || argument == "--ball-anisotropy") && i + 1 < argc) {
+      int& anisotropy = argument == "--anisotropy" ? options.anisotropy : options.ballAnisotropy;
+      anisotropy = std::atoi(argv[++i]);
+      if (anisotropy < 1 || anisotropy > 16) {
         return std::nullopt;
       }
     } else if (argument == "--textures-off") {
       options.texturesOff = true;
+    } else if (argument == "--turning") {
+      options.turning = true;
     } else if (!timed && argument.find_first_not_of("0123456789.") == std::string::npos) {
       options.seconds = std::atof(argv[i]);
       timed = true;
@@ -348,7 +357,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: rollwisp_peer_scene [--size WxH] [--samples N] [--anisotropy N] "
-                 "[--textures-off] [seconds]\n");
+                 "[--ball-anisotropy N] [--textures-off] [--turning] [seconds]\n");
     return 2;
   }
   const double seconds = options->seconds;
@@ -373,9 +382,9 @@ int main(int argc, char** argv) {
     device->drop();
     return 1;
   }
-  if (options->anisotropy > driverAnisotropy()) {
+  if (std::max(options->anisotropy, options->ballAnisotropy) > driverAnisotropy()) {
     std::fprintf(stderr, "the driver filters at most %dx anisotropically, not %dx\n",
-                 driverAnisotropy(), options->anisotropy);
+                 driverAnisotropy(), std::max(options->anisotropy, options->ballAnisotropy));
     device->drop();
     return 1;
   }
@@ -427,9 +436,10 @@ int main(int argc, char** argv) {
     device->drop();
     return 1;
   }
-  const auto anisotropy = static_cast<u8>(options->anisotropy);
-  const video::SMaterial ballMaterial = litMaterial(ballType, ballTexture, anisotropy);
-  const video::SMaterial floorMaterial = litMaterial(floorType, floorTexture, anisotropy);
+  const video::SMaterial ballMaterial =
+      litMaterial(ballType, ballTexture, static_cast<u8>(options->ballAnisotropy));
+  const video::SMaterial floorMaterial =
+      litMaterial(floorType, floorTexture, static_cast<u8>(options->anisotropy));
 
   core::array<core::position2d<s32>> positions;
   core::array<core::rect<s32>> sources;
@@ -441,7 +451,14 @@ int main(int argc, char** argv) {
   Clock::time_point second = start;
   const double warmUp = 0.5;
   bool measuring = false;
+  double slowestFrame = 0;
+  Clock::time_point frameStart = start;
   while (device->run()) {
+    if (options->turning) {
+      const double turned = std::chrono::duration<double>(Clock::now() - start).count() * 120.0;
+      ballWorld.setRotationDegrees(
+          core::vector3df(0, static_cast<f32>(std::fmod(turned, 360.0)), 0));
+    }
     driver->beginScene(true, true, video::SColor(0, 0, 0, 0));
     driver->setTransform(video::ETS_PROJECTION, projection);
     driver->setTransform(video::ETS_VIEW, view);
@@ -455,6 +472,11 @@ int main(int argc, char** argv) {
     driver->endScene();
 
     const Clock::time_point now = Clock::now();
+    if (measuring) {
+      slowestFrame =
+          std::max(slowestFrame, std::chrono::duration<double>(now - frameStart).count());
+    }
+    frameStart = now;
     ++framesThisSecond;
     if (now - second >= std::chrono::seconds(1)) {
       status = statusText(static_cast<int>(framesThisSecond), samples, options->anisotropy);
@@ -473,8 +495,8 @@ int main(int argc, char** argv) {
     ++frames;
     const double elapsed = std::chrono::duration<double>(now - measured).count();
     if (measuring && elapsed >= seconds) {
-      std::printf("peer frame: %.1f fps (%ld frames in %.2f s)\n", frames / elapsed, frames,
-                  elapsed);
+      std::printf("peer frame: %.1f fps (%ld frames in %.2f s), slowest frame: %.1f ms\n",
+                  frames / elapsed, frames, elapsed, slowestFrame * 1000.0);
       break;
     }
   }

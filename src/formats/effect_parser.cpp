@@ -210,6 +210,8 @@ class Parser {
         result.switchName = value;
       } else if (key == "switchParameter") {
         result.switchParameter = value;
+      } else if (key == "anisotropyParameter") {
+        result.anisotropyParameter = value;
       } else if (key == "vertex" || key == "fragment") {
         const auto& blocks = key == "vertex" ? effect.vertexBlocks : effect.fragmentBlocks;
         const std::optional<std::size_t> index = findBlock(blocks, value);

@@ -144,7 +144,7 @@ GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(te
   std::size_t names = 0;
   for (const Technique& technique : techniques_) {
     for (const Pass& pass : technique.passes) {
-      names += pass.plain.uniforms.size() + pass.switched.uniforms.size() + 1;
+      names += pass.plain.uniforms.size() + pass.switched.uniforms.size() + 2;
     }
   }
   parameters_.reserve(names);
@@ -167,11 +167,24 @@ GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(te
       if (!pass.switchParameterName.empty()) {
         pass.switchParameter = parameterNamed(pass.switchParameterName);
       }
+      if (!pass.anisotropyParameterName.empty()) {
+        pass.anisotropyParameter = parameterNamed(pass.anisotropyParameterName);
+        if (anisotropicSampler_ == 0) {
+          // The textures' own sampling, which the sampler object replaces while it is bound.
+          glGenSamplers(1, &anisotropicSampler_);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+      }
     }
   }
 }
 
 GlEffect::~GlEffect() {
+  unbindSamplers();
+  glDeleteSamplers(1, &anisotropicSampler_);
   deletePrograms(techniques_);
 }
 
@@ -280,13 +293,43 @@ HResult GlEffect::beginPass(std::uint32_t pass) {
   const Program& program = switched ? chosen.switched : chosen.plain;
   glUseProgram(program.program);
   applyStates(chosen.states);
-  applyValues(program);
+  bindAnisotropicSampler(chosen, applyValues(program));
   inPass_ = true;
   return okResult;
 }
 
-void GlEffect::applyValues(const Program& program) const {
-  GLint textureUnit = 0;
+void GlEffect::bindAnisotropicSampler(const Pass& pass, GLuint units) {
+  const Parameter* value = pass.anisotropyParameter;
+  if (value == nullptr || !value->set || value->floatCount < 1) {
+    return;
+  }
+  // A 4-byte integer, as the program hands a sampler state to the platform's effects.
+  std::uint32_t anisotropy = 0;
+  std::memcpy(&anisotropy, value->floats.data(), sizeof anisotropy);
+  if (anisotropy <= 1) {
+    return;
+  }
+  const auto level = static_cast<float>(anisotropy);
+  if (level != samplerAnisotropy_) {
+    glSamplerParameterf(anisotropicSampler_, GL_TEXTURE_MAX_ANISOTROPY, level);
+    samplerAnisotropy_ = level;
+  }
+  for (GLuint unit = 0; unit < units; ++unit) {
+    glBindSampler(unit, anisotropicSampler_);
+  }
+  samplerUnits_ = units;
+}
+
+void GlEffect::unbindSamplers() {
+  // Whatever is drawn next samples as its own textures say.
+  for (GLuint unit = 0; unit < samplerUnits_; ++unit) {
+    glBindSampler(unit, 0);
+  }
+  samplerUnits_ = 0;
+}
+
+GLuint GlEffect::applyValues(const Program& program) const {
+  GLuint textureUnit = 0;
   for (const Uniform& uniform : program.uniforms) {
     const Parameter& value = *uniform.parameter;
     if (!value.set) {
@@ -294,9 +337,9 @@ void GlEffect::applyValues(const Program& program) const {
     }
     if (uniform.type == GL_SAMPLER_2D) {
       const auto* texture = dynamic_cast<const GlTexture*>(value.texture);
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
+      glActiveTexture(GL_TEXTURE0 + textureUnit);
       glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name() : 0);
-      glUniform1i(uniform.location, textureUnit);
+      glUniform1i(uniform.location, static_cast<GLint>(textureUnit));
       ++textureUnit;
       continue;
     }
@@ -325,18 +368,21 @@ void GlEffect::applyValues(const Program& program) const {
     }
   }
   glActiveTexture(GL_TEXTURE0);
+  return textureUnit;
 }
 
 HResult GlEffect::endPass() {
   if (!inPass_) {
     return invalidCall;
   }
+  unbindSamplers();
   inPass_ = false;
   return okResult;
 }
 
 HResult GlEffect::end() {
   if (!begun_ || inPass_) {
+    unbindSamplers();
     inPass_ = false;
     begun_ = false;
     return invalidCall;
@@ -376,6 +422,7 @@ EffectBuildResult buildEffect(const EffectSource& source, const std::string& fil
       GlEffect::Pass& built = techniques.back().passes.emplace_back();
       built.states = pass.states;
       built.switchParameterName = pass.switchParameter;
+      built.anisotropyParameterName = pass.anisotropyParameter;
       const std::vector<std::string> defines = pass.switchName.empty()
                                                    ? std::vector<std::string>{""}
                                                    : std::vector<std::string>{"", pass.switchName};
@@ -385,8 +432,8 @@ EffectBuildResult buildEffect(const EffectSource& source, const std::string& fil
         if (program.program == 0) {
           return failure(technique, pass, labelLog(program.log, fileName));
         }
-        (define.empty() ? built.plain : built.switched) = {program.program,
-                                                           activeUniforms(program.program)};
+        GlEffect::Program& target = define.empty() ? built.plain : built.switched;
+        target = GlEffect::Program{program.program, activeUniforms(program.program)};
       }
       const auto reads = [&](const GlEffect::Program& program) {
         return std::any_of(

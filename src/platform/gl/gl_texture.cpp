@@ -12,16 +12,14 @@ namespace {
 
 constexpr std::uint32_t bytesPerTexel = 4;
 
-void applySampling(GLsizei levelCount, float maxAnisotropy) {
+// Trilinear; an effect's anisotropic pass samples through a sampler object of its own instead.
+void applySampling(GLsizei levelCount) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (maxAnisotropy > 1.0f) {
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAnisotropy);
-  }
 }
 
 GLint fullChainLength(std::uint32_t width, std::uint32_t height) {
@@ -202,7 +200,7 @@ std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t
     levelWidth = std::max(1u, levelWidth / 2);
     levelHeight = std::max(1u, levelHeight / 2);
   }
-  applySampling(levelCount, features.maxAnisotropy);
+  applySampling(levelCount);
   return std::make_unique<GlTexture>(name, width, height, levelCount,
                                      TexelFormat{alpha, features.es});
 }
@@ -251,7 +249,7 @@ std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
     levelCount = fullChainLength(top.width, top.height);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
-  applySampling(levelCount, features.maxAnisotropy);
+  applySampling(levelCount);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &name);
     return nullptr;

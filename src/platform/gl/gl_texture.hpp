@@ -1,6 +1,6 @@
 #pragma once
-// Textures as OpenGL texture objects. Every texture samples trilinear, anisotropic at the
-// device's maximum, with wrapped addressing.
+// Textures as OpenGL texture objects. Every texture samples trilinear with wrapped addressing;
+// an effect's pass may sample them anisotropically (gl_effect.hpp).
 
 #include <cstdint>
 #include <memory>
