@@ -9,8 +9,9 @@
 // without vertical sync:
 //   rollwisp_peer_scene [--size WxH] [--samples N] [--anisotropy N] [--ball-anisotropy N]
 //                       [--textures-off] [--turning] [seconds]
-// The window is 960x540 with 4x multisampling and no anisotropic filtering unless the options
-// say otherwise (--samples 1: none); --ball-anisotropy filters the ball's texture with that
+// The window is 960x540 with 4x multisampling and the floor filtered with the driver's greatest
+// anisotropy, as our program does, unless the options say otherwise (--samples 1, --anisotropy 1:
+// none); --ball-anisotropy filters the ball's texture with that
 // anisotropy too, which our program does not. It stops when the driver does not give the samples
 // or the anisotropy asked for. --textures-off samples a white texture instead of both colour maps,
 // as the program's T key does; --turning turns the ball in place as D does in the program (120
@@ -281,7 +282,8 @@ struct Options {
   u32 width = 960;
   u32 height = 540;
   int samples = 4;
-  int anisotropy = 1;
+  // 0: the driver's greatest.
+  int anisotropy = 0;
   int ballAnisotropy = 1;
   bool texturesOff = false;
   bool turning = false;
@@ -382,9 +384,10 @@ int main(int argc, char** argv) {
     device->drop();
     return 1;
   }
-  if (std::max(options->anisotropy, options->ballAnisotropy) > driverAnisotropy()) {
+  const int anisotropy = options->anisotropy > 0 ? options->anisotropy : driverAnisotropy();
+  if (std::max(anisotropy, options->ballAnisotropy) > driverAnisotropy()) {
     std::fprintf(stderr, "the driver filters at most %dx anisotropically, not %dx\n",
-                 driverAnisotropy(), std::max(options->anisotropy, options->ballAnisotropy));
+                 driverAnisotropy(), std::max(anisotropy, options->ballAnisotropy));
     device->drop();
     return 1;
   }
@@ -439,11 +442,11 @@ int main(int argc, char** argv) {
   const video::SMaterial ballMaterial =
       litMaterial(ballType, ballTexture, static_cast<u8>(options->ballAnisotropy));
   const video::SMaterial floorMaterial =
-      litMaterial(floorType, floorTexture, static_cast<u8>(options->anisotropy));
+      litMaterial(floorType, floorTexture, static_cast<u8>(anisotropy));
 
   core::array<core::position2d<s32>> positions;
   core::array<core::rect<s32>> sources;
-  std::string status = statusText(0, samples, options->anisotropy);
+  std::string status = statusText(0, samples, anisotropy);
   long frames = 0;
   long framesThisSecond = 0;
   const Clock::time_point start = Clock::now();
@@ -479,7 +482,7 @@ int main(int argc, char** argv) {
     frameStart = now;
     ++framesThisSecond;
     if (now - second >= std::chrono::seconds(1)) {
-      status = statusText(static_cast<int>(framesThisSecond), samples, options->anisotropy);
+      status = statusText(static_cast<int>(framesThisSecond), samples, anisotropy);
       framesThisSecond = 0;
       second = now;
     }

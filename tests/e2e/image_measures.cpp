@@ -1,6 +1,7 @@
 #include "image_measures.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -36,6 +37,21 @@ double meanDifference(const Image& a, const Image& b, const Region& region) {
     }
   });
   return count > 0 ? sum / count : 0.0;
+}
+
+double psnr(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  double squares = 0.0;
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+    const double difference = int{a.rgb[i]} - int{b.rgb[i]};
+    squares += difference * difference;
+  }
+  if (squares == 0.0) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(a.rgb.size()) / squares);
 }
 
 double meanSaturation(const Image& image, const Region& region) {

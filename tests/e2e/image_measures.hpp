@@ -21,6 +21,9 @@ struct Region {
 // Mean absolute difference per colour channel, 0 to 255; not a number for shots of different
 // sizes.
 double meanDifference(const Image& a, const Image& b, const Region& region);
+// Peak signal-to-noise ratio of b against a over the colour channels, in decibels; infinite for
+// equal shots, not a number for shots of different sizes.
+double psnr(const Image& a, const Image& b);
 // Mean of (max − min) over the channels of each pixel, 0 to 255; grey and white give 0.
 double meanSaturation(const Image& image, const Region& region);
 // Pixels that are clearly the overlay's yellow.
