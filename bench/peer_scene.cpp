@@ -410,6 +410,9 @@ int main(int argc, char** argv) {
     ballTexture = floorTexture = whiteTexture(*driver);
   }
   video::ITexture* glyphs = glyphTexture(*driver, *atlas);
+  std::printf("window %ux%u, multisampling %d, anisotropy %d, ball's anisotropy %d\n",
+              windowWidth, windowHeight, samples, anisotropy, options->ballAnisotropy);
+  std::fflush(stdout);
 
   // The chase camera once settled behind the resting ball: aimed at the origin from
   // (0, 3r, -7r), then carried along with its target to the ball's centre.

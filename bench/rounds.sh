@@ -1,0 +1,33 @@
+# Sourced by the benchmarks that measure in interleaved rounds: the figures of every round kept
+# by key, and their summaries.
+
+# Median, lowest and highest of the numbers after the printf format, as "median (lowest-highest)";
+# "-" for none.
+summary() {
+  local format=$1
+  shift
+  [ $# -eq 0 ] && { echo "-"; return; }
+  printf '%s\n' "$@" | sort -g | awk -v f="$format" '{v[NR] = $1}
+    END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+         printf f, m; if (NR > 1) printf " (" f "-" f ")", v[1], v[NR]}'
+}
+# The largest of the numbers after the printf format; "-" for none.
+largest() {
+  local format=$1
+  shift
+  [ $# -eq 0 ] && { echo "-"; return; }
+  printf '%s\n' "$@" | sort -g | tail -1 | awk -v f="$format" '{printf f, $1}'
+}
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'
+}
+# The numbers of one kind of a case, all rounds, under a key of the caller's.
+declare -A results
+values() { echo "${results["$1"]:-}"; }
+record() { results["$1"]="$(values "$1") $2"; }
+# The last number recorded under the key.
+latest() {
+  local all
+  read -r -a all <<<"$(values "$1")"
+  echo "${all[-1]:-0}"
+}
