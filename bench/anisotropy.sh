@@ -12,7 +12,9 @@
 #   bench/anisotropy.sh [rounds] [seconds per run]
 # ROLLWISP_BENCH_CPUS lists processor sets as taskset takes them, one table each (for example
 # "9-14 13,14"); the programs and the Xvfb the script starts run on that set.
-# ROLLWISP_BENCH_SAMPLES (default 4) holds both to that multisampling (1: none).
+# ROLLWISP_BENCH_SAMPLES (default 4) holds both to that multisampling (1: none). A run that has
+# not ended 120 s after its start (one frame can take minutes where the ball's texture is filtered
+# anisotropically on Mesa 22) is stopped and counted as a frame of at least that long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +25,7 @@ cpu_sets=${ROLLWISP_BENCH_CPUS:-all}
 samples=${ROLLWISP_BENCH_SAMPLES:-4}
 size=960x540
 levels=(1 2 4 8 16)
+longest=120
 views=(settled turning rolling corner)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -71,18 +74,28 @@ for cpus in $cpu_sets; do
       read -r program a b c <<<"${cases[$(((i + round * 7) % count))]}"
       if [ "$program" = ours ]; then
         key="ours $a $b $c"
-        out=$("${pin[@]}" "$frames" --size "$size" --samples "$samples" --anisotropy "$b" \
-          --ball-anisotropy "$c" --view "$a" "$seconds" scene)
+        status=0
+        out=$(timeout "$longest" "${pin[@]}" "$frames" --size "$size" --samples "$samples" \
+          --anisotropy "$b" --ball-anisotropy "$c" --view "$a" "$seconds" scene) || status=$?
         fps=$(awk '$1 == "scene" && $2 == "frame:" {print $3}' <<<"$out")
       else
         key="peer $a 16 $b"
         motion=()
         [ "$a" = turning ] && motion=(--turning)
-        out=$("${pin[@]}" "$peer" --size "$size" --samples "$samples" --anisotropy 16 \
-          --ball-anisotropy "$b" "${motion[@]}" "$seconds" 2>/dev/null)
+        status=0
+        out=$(timeout "$longest" "${pin[@]}" "$peer" --size "$size" --samples "$samples" \
+          --anisotropy 16 --ball-anisotropy "$b" "${motion[@]}" "$seconds" 2>/dev/null) ||
+          status=$?
         fps=$(awk '/^peer frame/ {print $3}' <<<"$out")
       fi
       slowest=$(sed -n 's/.*frame: .*slowest frame: \([0-9.]*\) ms.*/\1/p' <<<"$out")
+      if [ "$status" = 124 ]; then
+        fps=0
+        slowest=$((longest * 1000))
+      elif [ -z "$fps" ]; then
+        echo "round $round, $key: did not run"
+        continue
+      fi
       record "$key fps" "$fps"
       record "$key slowest" "$slowest"
       echo "round $round, $key: $fps fps, slowest frame $slowest ms"
