@@ -1,5 +1,7 @@
 #include "app/main_window.hpp"
 
+#include "app/display_mode.hpp"
+
 namespace rollwisp {
 
 bool appActive = false;
@@ -82,6 +84,12 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
       // Drawn by the loop, which presents a frame even while the window is inactive; the
       // default procedure marks the window painted.
       paintPending = true;
+      break;
+    case messageFullScreenEnded:
+      // The desktop has left full screen already; the window, the device and the lens follow.
+      if (fullScreen) {
+        switchDisplayMode();
+      }
       break;
     case messageActivate:
       // The whole wParam is compared: a minimised window's activation carries a non-zero high

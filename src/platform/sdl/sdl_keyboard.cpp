@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <bitset>
-#include <cstring>
 #include <utility>
 
 #include "input/key_codes.hpp"
@@ -153,112 +151,15 @@ constexpr std::pair<SDL_Scancode, KeyCode> keyTable[] = {
     {SDL_SCANCODE_MEDIASELECT, keyMediaSelect},
 };
 
-constexpr std::uint32_t keyboardStateSize = 256;
-constexpr HResult invalidParameter = static_cast<HResult>(0x80070057);
-
-class SdlKeyboardDevice;
-
-// The device that key-down events go to: the last one made. A plain pointer, so that a device
-// released at process exit, after everything else, finds it still there.
-SdlKeyboardDevice* keyDownTarget = nullptr;
-
-// Acquired only while the cooperative window holds the keyboard focus, and lost with it, as a
-// foreground device is. A key that went down since the last read is down in this read even if it
-// is up again: a tap shorter than a frame still counts, once.
-class SdlKeyboardDevice final : public KeyboardDevice {
- public:
-  SdlKeyboardDevice() { keyDownTarget = this; }
-  ~SdlKeyboardDevice() override {
-    if (keyDownTarget == this) {
-      keyDownTarget = nullptr;
-    }
-  }
-  SdlKeyboardDevice(const SdlKeyboardDevice&) = delete;
-  SdlKeyboardDevice& operator=(const SdlKeyboardDevice&) = delete;
-
-  HResult setDataFormat() override { return okResult; }
-
-  HResult setCooperativeLevel(WindowHandle window, std::uint32_t flags) override {
-    window_ = reinterpret_cast<SDL_Window*>(window);
-    foreground_ = (flags & cooperativeForeground) != 0;
-    return okResult;
-  }
-
-  HResult acquire() override {
-    if (!hasFocus()) {
-      return notAcquired;
-    }
-    if (!acquired_) {
-      pressed_.reset();
-    }
-    acquired_ = true;
-    return okResult;
-  }
-
-  HResult unacquire() override {
-    acquired_ = false;
-    return okResult;
-  }
-
-  HResult getDeviceState(std::uint32_t size, std::uint8_t* state) override {
-    if (size != keyboardStateSize || state == nullptr) {
-      return invalidParameter;
-    }
-    if (!acquired_) {
-      return notAcquired;
-    }
-    if (!hasFocus()) {
-      acquired_ = false;
-      return inputLost;
-    }
-    int keyCount = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-    std::memset(state, 0, keyboardStateSize);
-    for (const auto& [scancode, code] : keyTable) {
-      if ((scancode < keyCount && keys[scancode] != 0) || pressed_.test(scancode)) {
-        state[code] = 0x80;
-      }
-    }
-    pressed_.reset();
-    return okResult;
-  }
-
-  void keyDown(const SDL_KeyboardEvent& key) {
-    if (acquired_ && key.repeat == 0 &&
-        (window_ == nullptr || key.windowID == SDL_GetWindowID(window_)) &&
-        key.keysym.scancode < SDL_NUM_SCANCODES) {
-      pressed_.set(key.keysym.scancode);
-    }
-  }
-
- private:
-  bool hasFocus() const { return !foreground_ || SDL_GetKeyboardFocus() == window_; }
-
-  SDL_Window* window_ = nullptr;
-  bool foreground_ = false;
-  bool acquired_ = false;
-  // Keys that went down since the last read.
-  std::bitset<SDL_NUM_SCANCODES> pressed_;
-};
-
-class SdlInputSystem final : public InputSystem {
- public:
-  HResult createKeyboard(std::unique_ptr<KeyboardDevice>& device) override {
-    device = std::make_unique<SdlKeyboardDevice>();
-    return okResult;
-  }
-};
-
 }  // namespace
 
-void noteKeyDown(const SDL_KeyboardEvent& key) {
-  if (keyDownTarget != nullptr) {
-    keyDownTarget->keyDown(key);
+KeyCode keyCodeOfScancode(SDL_Scancode scancode) {
+  for (const auto& [key, code] : keyTable) {
+    if (key == scancode) {
+      return code;
+    }
   }
-}
-
-InstanceHandle SdlKeyboardSource::moduleHandle() {
-  return instance_;
+  return noKeyCode;
 }
 
 WindowHandle SdlKeyboardSource::foregroundWindow() {
@@ -272,18 +173,7 @@ std::uint8_t SdlKeyboardSource::keyCodeTyping(char character) {
   if (scancode == SDL_SCANCODE_UNKNOWN && character == '+') {
     scancode = SDL_GetScancodeFromKey(SDLK_EQUALS);
   }
-  for (const auto& [key, code] : keyTable) {
-    if (key == scancode && scancode != SDL_SCANCODE_UNKNOWN) {
-      return code;
-    }
-  }
-  return 0;
-}
-
-HResult SdlKeyboardSource::createInput(InstanceHandle, std::uint32_t,
-                                       std::unique_ptr<InputSystem>& input) {
-  input = std::make_unique<SdlInputSystem>();
-  return okResult;
+  return scancode != SDL_SCANCODE_UNKNOWN ? keyCodeOfScancode(scancode) : noKeyCode;
 }
 
 }  // namespace rollwisp::sdl

@@ -1,8 +1,9 @@
 #pragma once
-// What an X desktop states that SDL does not pass on: the monitors its screen is split into
-// (RandR's, by which window managers place windows), the density it sets for text (the Xft.dpi
-// resource, which GTK and Qt follow), and a focus request that cannot end the program. On other
-// video systems each answers that there is nothing to add.
+// What an X desktop states that SDL does not pass on: whether a window manager looks after the
+// screen, the monitors the screen is split into (RandR's, by which window managers place
+// windows), the density it sets for text (the Xft.dpi resource, which GTK and Qt follow), and a
+// focus request that cannot end the program. The only unit of the backend that speaks Xlib; on
+// other video systems each answers that there is nothing to add.
 
 #include <optional>
 #include <vector>
@@ -13,8 +14,14 @@ struct SDL_Window;
 
 namespace rollwisp::sdl {
 
-// The monitors of the window's X screen, the primary first; empty when the window is not on X
-// or the server names none.
+// SDL runs on its X11 video driver.
+bool onX11();
+// True when an EWMH window manager runs on the window's X screen, and on video systems other
+// than X11, whose compositors always manage windows. Without one, nobody honours the desktop's
+// full-screen state or adds a frame, and the program places its window itself.
+bool windowManagerRuns(SDL_Window* window);
+// The monitors of the window's X screen in the server's order, each flagged when it is the
+// primary; empty when the window is not on X or the server names none.
 std::vector<MonitorInfo> xMonitors(SDL_Window* window);
 // The Xft.dpi resource of the window's X display, when it is set to a positive number.
 std::optional<int> xftDpi(SDL_Window* window);

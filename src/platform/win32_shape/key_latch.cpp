@@ -1,27 +1,28 @@
-#include "page_keys.hpp"
+#include "key_latch.hpp"
 
-namespace rollwisp::web {
+namespace rollwisp::win32_shape {
 
-void PageKeys::keyDown(KeyCode code, bool repeat) {
+void KeyLatch::keyDown(KeyCode code, bool repeat) {
   down_.set(code);
   if (!repeat) {
     pressed_.set(code);
   }
 }
 
-void PageKeys::keyUp(KeyCode code) {
+void KeyLatch::keyUp(KeyCode code) {
   down_.reset(code);
 }
 
-void PageKeys::releaseAll() {
+void KeyLatch::focusLost() {
   down_.reset();
+  ++focusLosses_;
 }
 
-void PageKeys::forgetPresses() {
+void KeyLatch::forgetPresses() {
   pressed_.reset();
 }
 
-void PageKeys::read(std::uint8_t* state) {
+void KeyLatch::read(std::uint8_t* state) {
   const std::bitset<stateSize> seen = down_ | pressed_;
   for (std::uint32_t code = 0; code < stateSize; ++code) {
     state[code] = seen.test(code) ? 0x80 : 0x00;
@@ -29,4 +30,4 @@ void PageKeys::read(std::uint8_t* state) {
   pressed_.reset();
 }
 
-}  // namespace rollwisp::web
+}  // namespace rollwisp::win32_shape

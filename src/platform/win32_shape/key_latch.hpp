@@ -1,0 +1,39 @@
+#pragma once
+// The keyboard as a backend's key events tell it, kept between two reads of the keyboard device:
+// which keys are down, which went down since the last read, and how often the window has lost
+// the keyboard focus. A key that went down and up again between two reads is down in the next
+// read, once, so that a tap shorter than a frame still counts. The window system of the backend
+// feeds it, the keyboard device reads it; each backend's main hands the same latch to both.
+
+#include <bitset>
+#include <cstdint>
+
+#include "input/key_codes.hpp"
+
+namespace rollwisp::win32_shape {
+
+class KeyLatch {
+ public:
+  static constexpr std::uint32_t stateSize = 256;
+
+  // A repeat (the key held down) is no new press; it still tells that the key is down, which the
+  // latch may not have heard when the key went down before the window had the focus.
+  void keyDown(KeyCode code, bool repeat);
+  void keyUp(KeyCode code);
+  // The window lost the keyboard focus: no key-up reaches it from now on, so every key counts as
+  // up, and a device acquired before now has lost its input.
+  void focusLost();
+  std::uint64_t focusLosses() const { return focusLosses_; }
+  // Forgets the presses, as a newly acquired device starts from the keys down now.
+  void forgetPresses();
+  // Writes stateSize bytes, 0x80 for each key that is down or went down since the last read, 0
+  // for the others; then forgets the presses.
+  void read(std::uint8_t* state);
+
+ private:
+  std::bitset<stateSize> down_;
+  std::bitset<stateSize> pressed_;
+  std::uint64_t focusLosses_ = 0;
+};
+
+}  // namespace rollwisp::win32_shape
