@@ -28,22 +28,12 @@ levels=(1 2 4 8 16)
 longest=120
 views=(settled turning rolling corner)
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(rollwisp_frame_rate_bench)
-peer=""
-if cmake --build "$build" --target help | grep rollwisp_peer_scene >/dev/null; then
-  targets+=(rollwisp_peer_scene)
-  peer="$build/bench/rollwisp_peer_scene"
-else
-  echo "Irrlicht is not installed (libirrlicht-dev): the peer is left out"
-fi
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >/dev/null
+source bench/rounds.sh
+build_with_peer "$build" rollwisp_frame_rate_bench
 frames="$build/bench/rollwisp_frame_rate_bench"
 
 source scripts/virtual-display.sh
 trap stop_virtual_display EXIT
-source bench/rounds.sh
-
 # Every case of a round: "ours VIEW LEVEL BALL" or "peer MOTION BALL".
 cases=()
 for view in "${views[@]}"; do

@@ -71,9 +71,10 @@ void main() {
 }
 )";
 
-// Blinn-Phong without the highlight, which the material's black specular colour and zero
-// shininess leave out; the terms that stay the same over a draw come in computed once.
-const char* const directionalShader = R"(#version 120
+// What both fragment stages read. Blinn-Phong without the highlight, which the material's black
+// specular colour and zero shininess leave out; the terms that stay the same over a draw come in
+// computed once.
+const char* const fragmentInputs = R"(#version 120
 uniform sampler2D colorMap;
 uniform vec3 lightDir;
 uniform vec4 ambient;
@@ -81,6 +82,9 @@ uniform vec4 diffuse;
 varying vec3 worldPos;
 varying vec3 worldNormal;
 varying vec2 uv;
+)";
+
+const char* const directionalShader = R"(
 void main() {
   vec3 n = normalize(worldNormal);
   float nDotL = clamp(dot(n, -lightDir), 0.0, 1.0);
@@ -89,17 +93,10 @@ void main() {
 }
 )";
 
-const char* const spotShader = R"(#version 120
-uniform sampler2D colorMap;
+const char* const spotShader = R"(
 uniform vec3 lightPos;
-uniform vec3 lightDir;
 uniform vec2 spotCosines;
 uniform float inverseRadiusSquared;
-uniform vec4 ambient;
-uniform vec4 diffuse;
-varying vec3 worldPos;
-varying vec3 worldNormal;
-varying vec2 uv;
 void main() {
   vec3 toLight = lightPos - worldPos;
   float squared = dot(toLight, toLight);
@@ -410,8 +407,8 @@ int main(int argc, char** argv) {
     ballTexture = floorTexture = whiteTexture(*driver);
   }
   video::ITexture* glyphs = glyphTexture(*driver, *atlas);
-  std::printf("window %ux%u, multisampling %d, anisotropy %d, ball's anisotropy %d\n",
-              windowWidth, windowHeight, samples, anisotropy, options->ballAnisotropy);
+  std::printf("window %ux%u, multisampling %d, anisotropy %d, ball's anisotropy %d\n", windowWidth,
+              windowHeight, samples, anisotropy, options->ballAnisotropy);
   std::fflush(stdout);
 
   // The chase camera once settled behind the resting ball: aimed at the origin from
@@ -432,9 +429,11 @@ int main(int argc, char** argv) {
 
   auto* lighting = new Lighting(viewDir);
   video::IGPUProgrammingServices* shaders = driver->getGPUProgrammingServices();
-  const s32 ballType = shaders->addHighLevelShaderMaterial(vertexShader, directionalShader,
+  const std::string directional = std::string(fragmentInputs) + directionalShader;
+  const std::string spot = std::string(fragmentInputs) + spotShader;
+  const s32 ballType = shaders->addHighLevelShaderMaterial(vertexShader, directional.c_str(),
                                                            lighting, video::EMT_SOLID, litBall);
-  const s32 floorType = shaders->addHighLevelShaderMaterial(vertexShader, spotShader, lighting,
+  const s32 floorType = shaders->addHighLevelShaderMaterial(vertexShader, spot.c_str(), lighting,
                                                             video::EMT_SOLID, litFloor);
   lighting->drop();
   if (ballType < 0 || floorType < 0) {

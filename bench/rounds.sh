@@ -31,3 +31,20 @@ latest() {
   read -r -a all <<<"$(values "$1")"
   echo "${all[-1]:-0}"
 }
+
+# Configures a Release build in the folder and builds the targets, and the peer
+# (bench/peer_scene.cpp) where Irrlicht is installed; peer is then its path, else empty.
+build_with_peer() {
+  local build=$1
+  shift
+  local targets=("$@")
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  peer=""
+  if cmake --build "$build" --target help | grep rollwisp_peer_scene >/dev/null; then
+    targets+=(rollwisp_peer_scene)
+    peer="$build/bench/rollwisp_peer_scene"
+  else
+    echo "Irrlicht is not installed (libirrlicht-dev): the peer is left out"
+  fi
+  cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >/dev/null
+}

@@ -27,16 +27,8 @@ anisotropy=()
 [ -n "${ROLLWISP_BENCH_ANISOTROPY:-}" ] && anisotropy=(--anisotropy "$ROLLWISP_BENCH_ANISOTROPY")
 first_frame_size=960x540
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(rollwisp rollwisp_frame_rate_bench rollwisp_first_frame)
-peer=""
-if cmake --build "$build" --target help | grep rollwisp_peer_scene >/dev/null; then
-  targets+=(rollwisp_peer_scene)
-  peer="$build/bench/rollwisp_peer_scene"
-else
-  echo "Irrlicht is not installed (libirrlicht-dev): the peer is left out"
-fi
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >/dev/null
+source bench/rounds.sh
+build_with_peer "$build" rollwisp rollwisp_frame_rate_bench rollwisp_first_frame
 program="$build/src/platform/sdl/rollwisp"
 frames="$build/bench/rollwisp_frame_rate_bench"
 first="$build/bench/rollwisp_first_frame"
@@ -51,8 +43,6 @@ stop_servers() {
   servers=()
 }
 trap stop_servers EXIT
-
-source bench/rounds.sh
 
 scaling_rows=()
 first_rows=()
