@@ -18,6 +18,11 @@ largest() {
   [ $# -eq 0 ] && { echo "-"; return; }
   printf '%s\n' "$@" | sort -g | tail -1 | awk -v f="$format" '{printf f, $1}'
 }
+# The distinct numbers, joined by commas; "-" for none.
+distinct() {
+  [ $# -eq 0 ] && { echo "-"; return; }
+  printf '%s\n' "$@" | sort -gu | paste -sd, -
+}
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'
 }

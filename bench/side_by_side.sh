@@ -122,7 +122,7 @@ for cpus in $cpu_sets; do
     for samples in $sample_counts; do
       key="$size $samples"
       # shellcheck disable=SC2046 # the values are numbers, split on purpose
-      scaling_rows+=("| $processors | $size | ${samples}x | $(summary %.0f $(values "$key anisotropy"))x / $(summary %.0f $(values "$key peer anisotropy"))x | $(summary %.1f $(values "$key scene")) | $(summary %.1f $(values "$key empty")) | $(summary %.1f $(values "$key peer")) | $(summary %.2f $(values "$key scene/peer")) | $(summary %.2f $(values "$key scene/empty")) | $(summary %.2f $(values "$key new")) |")
+      scaling_rows+=("| $processors | $size | ${samples}x | $(distinct $(values "$key anisotropy"))x / $(distinct $(values "$key peer anisotropy"))x | $(summary %.1f $(values "$key scene")) | $(summary %.1f $(values "$key empty")) | $(summary %.1f $(values "$key peer")) | $(summary %.2f $(values "$key scene/peer")) | $(summary %.2f $(values "$key scene/empty")) | $(summary %.2f $(values "$key new")) |")
     done
   done
   # shellcheck disable=SC2046
