@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,7 +113,9 @@ TEST_F(PeerFrameTest, DrawsOurPictureAtRest) {
   ASSERT_EQ(theirs.width, ours.width);
   ASSERT_EQ(theirs.height, ours.height);
 
-  EXPECT_GE(psnr(ours, withFigureOf(theirs, ours)), leastPsnr);
+  const double picture = psnr(ours, withFigureOf(theirs, ours));
+  const double plainPicture = psnr(oursPlain, withFigureOf(theirsPlain, oursPlain));
+  EXPECT_GE(picture, leastPsnr);
   EXPECT_NEAR(litShare(theirs), litShare(ours), mostLitShareDifference);
   // The floor fills the window below the text in both.
   EXPECT_GT(litShare(ours), 0.5);
@@ -123,7 +126,12 @@ TEST_F(PeerFrameTest, DrawsOurPictureAtRest) {
   EXPECT_NEAR(theirBall->width, ball->width, mostBallSizeDifference);
   EXPECT_NEAR(theirBall->height, ball->height, mostBallSizeDifference);
   EXPECT_GT(ball->width, 200);
-  EXPECT_GE(psnr(oursPlain, withFigureOf(theirsPlain, oursPlain)), leastPsnr);
+  EXPECT_GE(plainPicture, leastPsnr);
+  std::printf(
+      "peer against ours at rest: PSNR %.1f dB (%.1f dB with the textures off), floor and ball "
+      "%.4f and %.4f of the window, ball %dx%d and %dx%d\n",
+      picture, plainPicture, litShare(ours), litShare(theirs), ball->width, ball->height,
+      theirBall->width, theirBall->height);
   // Below the text the frames are nearly the same, whatever frame rate the text shows.
   EXPECT_LT(meanDifference(ours, theirs, belowText), 1.0);
 }
