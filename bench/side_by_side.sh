@@ -108,11 +108,14 @@ for cpus in $cpu_sets; do
     record "first ours" "$ours"
     line="first frame $round: ours $ours"
     if [ -n "$peer" ]; then
+      # A driver without multisampled windows (Debian 13's on Xvfb) gives the peer no first frame.
       theirs=$(DISPLAY=${displays[$first_frame_size]} "${pin[@]}" "$first" "$peer" 2>/dev/null |
-        awk '/^first frame/ {print $3}')
-      record "first peer" "$theirs"
-      record "first ours/peer" "$(ratio "$ours" "$theirs")"
-      line+=" peer $theirs"
+        awk '/^first frame/ {print $3}' || true)
+      if [ -n "$theirs" ]; then
+        record "first peer" "$theirs"
+        record "first ours/peer" "$(ratio "$ours" "$theirs")"
+      fi
+      line+=" peer ${theirs:--}"
     fi
     echo "$line ms"
   done
