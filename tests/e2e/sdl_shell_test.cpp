@@ -323,6 +323,37 @@ TEST_F(SdlShellTest, KeyTappedBetweenTwoReadsIsDownInTheNextReadOnly) {
   }
 }
 
+// Reads far apart, as while SDL waits for the window manager to switch full screen: a key seen
+// down by one read and pressed again before the next must still show as a new press.
+TEST_F(SdlShellTest, KeyPressedAgainAfterAReadThatSawItDownIsUpOnceThenDown) {
+  const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
+  ASSERT_NE(device, nullptr);
+  std::uint8_t state[256];
+  ASSERT_EQ(device->getDeviceState(256, state), okResult);
+
+  ReleaseWatch release;
+  const auto tapAndPump = [&] {
+    release.seen = false;
+    x.tap(XK_h);
+    return waitUntil([&] {
+      pumpMessages();
+      return release.seen;
+    });
+  };
+  ASSERT_TRUE(tapAndPump());
+  ASSERT_EQ(device->getDeviceState(256, state), okResult);
+  EXPECT_EQ(state[0x23], 0x80) << "the first tap was lost";
+  ASSERT_TRUE(tapAndPump());
+  std::uint8_t reads[3] = {};
+  for (std::uint8_t& read : reads) {
+    ASSERT_EQ(device->getDeviceState(256, state), okResult);
+    read = state[0x23];
+  }
+  EXPECT_EQ(reads[0], 0) << "no read sees the key up between the two taps";
+  EXPECT_EQ(reads[1], 0x80) << "the second tap was lost";
+  EXPECT_EQ(reads[2], 0) << "the second tap counted twice";
+}
+
 // The keys the program reads, by X key symbol, and the key codes they must arrive as.
 struct KeyCase {
   KeySym key;

@@ -209,7 +209,6 @@ TEST_F(DisplayModeTest, FullScreenCoversTheMonitorTheWindowIsOn) {
 }
 
 TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
-  markClientSizeFitted();
   struct Step {
     const char* name;
     std::int32_t width, height;
@@ -219,6 +218,8 @@ TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
   const Step steps[] = {
       {"unchanged", 960, 540, false, 960.0f / 540.0f},
       {"tiled beside another window", 956, 1060, true, 956.0f / 1060.0f},
+      {"a tile made wider", 1276, 1060, true, 1276.0f / 1060.0f},
+      {"a tile made lower", 1276, 700, true, 1276.0f / 700.0f},
       {"the window manager's own full screen", 1920, 1080, true, 1920.0f / 1080.0f},
       {"minimised: the last lens stays", 0, 0, false, 1920.0f / 1080.0f},
       {"restored to the same size", 1920, 1080, false, 1920.0f / 1080.0f},
@@ -242,7 +243,6 @@ TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
 }
 
 TEST_F(DisplayModeTest, ClientSizeThatAFailedResetCouldNotTakeIsLeftToTheLoop) {
-  markClientSizeFitted();
   graphics.script("device.reset", {deviceLost});
   windowProc(mainWindow, messageSize, 0, FakeWindowSystem::packSize(956, 1060));
   followClientSize();

@@ -36,6 +36,72 @@ TEST(KeyLatchTest, ATapBetweenTwoReadsIsDownInTheNextReadOnce) {
   EXPECT_EQ(read(keys)[keyH], 0x00);
 }
 
+TEST(KeyLatchTest, APressAfterAReadThatSawTheKeyDownReadsUpOnceThenDown) {
+  struct Case {
+    const char* name;
+    bool heldThrough;  // the second press is still held at the reads after it
+  };
+  for (const Case c : {Case{"tapped", false}, Case{"held", true}}) {
+    SCOPED_TRACE(c.name);
+    KeyLatch keys;
+    keys.keyDown(keyReturn, false);
+    keys.keyUp(keyReturn);
+    EXPECT_EQ(read(keys)[keyReturn], 0x80);
+    // No read between the release and the next press.
+    keys.keyDown(keyReturn, false);
+    if (!c.heldThrough) {
+      keys.keyUp(keyReturn);
+    }
+    EXPECT_EQ(read(keys)[keyReturn], 0x00) << "no read sees the key up between the presses";
+    EXPECT_EQ(read(keys)[keyReturn], 0x80) << "the second press was lost";
+    EXPECT_EQ(read(keys)[keyReturn], c.heldThrough ? 0x80 : 0x00);
+  }
+}
+
+TEST(KeyLatchTest, AKeyHeldOverAReadAndPressedAgainAfterItsReleaseCountsTwice) {
+  KeyLatch keys;
+  keys.keyDown(keyH, false);
+  EXPECT_EQ(read(keys)[keyH], 0x80);
+  keys.keyUp(keyH);
+  keys.keyDown(keyH, false);
+  keys.keyUp(keyH);
+  EXPECT_EQ(read(keys)[keyH], 0x00);
+  EXPECT_EQ(read(keys)[keyH], 0x80);
+  EXPECT_EQ(read(keys)[keyH], 0x00);
+}
+
+// A frame too slow for Alt+Enter: Alt is let go before the read that sees Enter.
+TEST(KeyLatchTest, KeysHeldWhenAnotherWentDownReadDownWithIt) {
+  KeyLatch keys;
+  keys.keyDown(keyLeftAlt, false);
+  EXPECT_EQ(read(keys)[keyLeftAlt], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  auto state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+
+  // The same for Enter pressed again after a read that saw it down.
+  keys.keyDown(keyLeftAlt, false);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  EXPECT_EQ(read(keys)[keyReturn], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  EXPECT_EQ(read(keys)[keyReturn], 0x00);
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down again";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+}
+
 TEST(KeyLatchTest, ARepeatIsNoNewPressButTellsTheKeyIsDown) {
   KeyLatch keys;
   // The window got the focus while the key was held: it hears only repeats.

@@ -433,7 +433,7 @@ EffectBuildResult buildEffect(const EffectSource& source, const std::string& fil
           return failure(technique, pass, labelLog(program.log, fileName));
         }
         GlEffect::Program& target = define.empty() ? built.plain : built.switched;
-        target = GlEffect::Program{program.program, activeUniforms(program.program)};
+        target = {program.program, activeUniforms(program.program)};
       }
       const auto reads = [&](const GlEffect::Program& program) {
         return std::any_of(
