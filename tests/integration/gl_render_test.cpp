@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gl_test_window.hpp"
@@ -406,8 +407,15 @@ TEST_F(GlRenderTest, OnlyTheFloorsPassFiltersAnisotropically) {
              {{2, 0, 40}, {1, 0}, {0, 1, 0}},
              {{-2, 0, 0}, {0, 10}, {0, 1, 0}},
              {{2, 0, 0}, {1, 10}, {0, 1, 0}}});
-  const auto [leftX, farY] = project(viewProjection, {-1.5f, 0, 30}, windowWidth, windowHeight);
-  const auto [rightX, nearY] = project(viewProjection, {1.5f, 0, 15}, windowWidth, windowHeight);
+  // Plain variables, not structured bindings: the lambda below captures them (clang 14).
+  const std::pair<int, int> farLeft =
+      project(viewProjection, {-1.5f, 0, 30}, windowWidth, windowHeight);
+  const std::pair<int, int> nearRight =
+      project(viewProjection, {1.5f, 0, 15}, windowWidth, windowHeight);
+  const int leftX = farLeft.first;
+  const int farY = farLeft.second;
+  const int rightX = nearRight.first;
+  const int nearY = nearRight.second;
   ASSERT_LT(leftX + 8, rightX);
   ASSERT_LT(farY, nearY);
   // The spread of brightness over the distant stripes.
