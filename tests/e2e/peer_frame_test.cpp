@@ -51,17 +51,21 @@ class PeerFrameTest : public ProgramTest {
     return before;
   }
 
-  // The peer's window at rest, once its status text shows; the peer draws one view only.
-  Image peerShot(const std::vector<std::string>& arguments, const std::string& name) {
+  // The peer's window at rest, once its status text shows; the peer draws one view only. None
+  // when no window came, peerError then holding what the peer said.
+  std::optional<Image> peerShot(const std::vector<std::string>& arguments,
+                                const std::string& name) {
     std::vector<std::string> all{"--size", "960x540"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     peer = std::make_unique<ProgramRun>(ROLLWISP_PEER_SCENE, ROLLWISP_SOURCE_DIR, std::nullopt,
                                         std::function<void()>{}, all);
     std::optional<Window> found;
-    EXPECT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp peer")).has_value(); }))
-        << "no peer window; standard error: " << peer->standardError();
+    waitUntil(
+        [&] { return (found = x.findWindow("Rollwisp peer")).has_value() || !peer->running(); });
     if (!found) {
-      return {};
+      peerError = peer->standardError();
+      peer.reset();
+      return std::nullopt;
     }
     window = *found;
     EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) > 200; }))
@@ -94,6 +98,7 @@ class PeerFrameTest : public ProgramTest {
   }
 
   std::unique_ptr<ProgramRun> peer;
+  std::string peerError;
 };
 
 TEST_F(PeerFrameTest, DrawsOurPictureAtRest) {
@@ -108,8 +113,18 @@ TEST_F(PeerFrameTest, DrawsOurPictureAtRest) {
   const Image oursPlain = restingShot("ours-at-rest-textures-off");
   ASSERT_NO_FATAL_FAILURE(expectExitOnEscape());
 
-  const Image theirs = peerShot({}, "peer-at-rest");
-  const Image theirsPlain = peerShot({"--textures-off"}, "peer-at-rest-textures-off");
+  const std::optional<Image> theirShot = peerShot({}, "peer-at-rest");
+  // The engine multisamples only through the window's pixel format, and some drivers offer
+  // none on a virtual display (Debian 13's Mesa on Xvfb), while ours multisamples off screen.
+  if (!theirShot && peerError.find("multisampling, not") != std::string::npos) {
+    GTEST_SKIP() << "the peer cannot have our multisampling on this display: " << peerError;
+  }
+  ASSERT_TRUE(theirShot.has_value()) << "no peer window; standard error: " << peerError;
+  const std::optional<Image> theirPlainShot =
+      peerShot({"--textures-off"}, "peer-at-rest-textures-off");
+  ASSERT_TRUE(theirPlainShot.has_value()) << "no peer window; standard error: " << peerError;
+  const Image& theirs = *theirShot;
+  const Image& theirsPlain = *theirPlainShot;
   ASSERT_EQ(theirs.width, ours.width);
   ASSERT_EQ(theirs.height, ours.height);
 
