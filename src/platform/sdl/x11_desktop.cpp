@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -123,7 +122,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window* window) {
   return monitors;
 }
 
-std::optional<int> xftDpi(SDL_Window* window) {
+std::optional<std::string> xftDpiSetting(SDL_Window* window) {
   Display* display = XWindowOf(window).display;
   const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
   if (resources == nullptr) {
@@ -135,11 +134,8 @@ std::optional<int> xftDpi(SDL_Window* window) {
     const char* end = std::strchr(line, '\n');
     const std::string entry(line, end != nullptr ? end : line + std::strlen(line));
     if (entry.rfind(name, 0) == 0) {
-      const double dpi = std::strtod(entry.c_str() + sizeof(name) - 1, nullptr);
-      if (dpi > 0.0 && dpi < 10000.0) {
-        return static_cast<int>(dpi + 0.5);
-      }
-      return std::nullopt;
+      const std::size_t value = entry.find_first_not_of(" \t", sizeof(name) - 1);
+      return value != std::string::npos ? entry.substr(value) : std::string();
     }
     if (end == nullptr) {
       break;
@@ -173,7 +169,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window*) {
   return {};
 }
 
-std::optional<int> xftDpi(SDL_Window*) {
+std::optional<std::string> xftDpiSetting(SDL_Window*) {
   return std::nullopt;
 }
 
