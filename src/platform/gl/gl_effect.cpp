@@ -206,10 +206,6 @@ GlEffect::GlEffect(std::vector<Technique> techniques, EffectSource source, std::
   connectParameters();
 }
 
-GlEffect::~GlEffect() {
-  deletePrograms(techniques_);
-}
-
 void GlEffect::connectParameters() {
   const auto parameterNamed = [this](const std::string& name) {
     auto found = std::find_if(parameters_.begin(), parameters_.end(),
