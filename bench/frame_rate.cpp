@@ -1,7 +1,8 @@
 // Frames per second of the program's own frame against an empty frame (clear, begin, end,
 // present) on the same window, device and multisampling, measured in alternating rounds, and the
 // calls of operator new per steady frame of the program:
-//   rollwisp_frame_rate_bench [--size WxH] [--samples N] [seconds per round]
+//   rollwisp_frame_rate_bench [--size WxH] [--samples N] [--anisotropy N] [--ball-anisotropy N]
+//                             [--view settled | turning | rolling | corner] [seconds per round]
 //                             [scene | empty | overlay]
 // The program starts as a user starts it (window, device, content, ball and camera placed by its
 // own start-up), and each scene frame is one pass of its loop: step the frame, check the device,
@@ -12,7 +13,14 @@
 // The window is the program's, half the screen: --size names the size expected, and the bench
 // stops when the screen does not give it (bench/side_by_side.sh starts a screen of twice the
 // size). --samples holds multisampling to at most N samples (1: none), and the bench stops
-// unless the device gives exactly N. Run it from the folder that holds Content/.
+// unless the device gives exactly N. --anisotropy makes the device's anisotropy N (1: none), as
+// if it reported that: the floor filters with it and the overlay says it. --ball-anisotropy
+// filters the ball's texture with N as well, which the program does not. --view chooses what the
+// camera shows: the settled view behind the resting ball (the default); the ball turning in place
+// with D held, the camera swinging after it; the ball rolling with W held, to the floor's edge
+// and on spinning there; or the ball in a corner of the floor, turned along its diagonal, the
+// longest stretch of floor the camera can see at a grazing angle. Each result line gives the
+// slowest single frame of its round too. Run it from the folder that holds Content/.
 
 #include <SDL.h>
 
@@ -27,10 +35,16 @@
 #include "app/main_window.hpp"
 #include "app/platform.hpp"
 #include "base/window_state.hpp"
+#include "base/world.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
+#include "gl/gl_texture.hpp"
+#include "held_keys.hpp"
+#include "input/key_codes.hpp"
 #include "motion/frame_timer.hpp"
+#include "motion/rolling_body.hpp"
 #include "sample_limit.hpp"
+#include "scene/content.hpp"
 #include "scene/scene_render.hpp"
 #include "sdl/sdl_clock.hpp"
 #include "sdl/sdl_graphics_platform.hpp"
@@ -59,12 +73,16 @@ struct Options {
   std::string only;
   std::optional<std::pair<int, int>> size;
   std::optional<std::uint32_t> samples;
+  std::optional<std::uint32_t> anisotropy;
+  std::optional<std::uint32_t> ballAnisotropy;
+  std::string view = "settled";
 };
 
 struct Tally {
   long frames = 0;
   double seconds = 0;
   long allocations = 0;
+  double slowestFrame = 0;
 
   double framesPerSecond() const { return seconds > 0 ? frames / seconds : 0; }
 };
@@ -93,11 +111,15 @@ bool run(rollwisp::WindowSystem& windows, const std::function<void()>& frame, do
     if (!pumpMessages(windows)) {
       return false;
     }
+    const Clock::time_point frameStart = Clock::now();
     rollwisp::startCountingAllocations();
     frame();
     tally.allocations += rollwisp::stopCountingAllocations();
+    const Clock::time_point frameEnd = Clock::now();
+    tally.slowestFrame =
+        std::max(tally.slowestFrame, std::chrono::duration<double>(frameEnd - frameStart).count());
     ++frames;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    elapsed = std::chrono::duration<double>(frameEnd - start).count();
   }
   tally.frames += frames;
   tally.seconds += elapsed;
@@ -105,9 +127,12 @@ bool run(rollwisp::WindowSystem& windows, const std::function<void()>& frame, do
 }
 
 void print(const char* name, const Tally& tally) {
-  std::printf("%s frame: %.1f fps (%ld frames in %.2f s), operator new per frame: %.2f\n", name,
-              tally.framesPerSecond(), tally.frames, tally.seconds,
-              tally.frames > 0 ? static_cast<double>(tally.allocations) / tally.frames : 0.0);
+  std::printf(
+      "%s frame: %.1f fps (%ld frames in %.2f s), operator new per frame: %.2f, slowest frame: "
+      "%.1f ms\n",
+      name, tally.framesPerSecond(), tally.frames, tally.seconds,
+      tally.frames > 0 ? static_cast<double>(tally.allocations) / tally.frames : 0.0,
+      tally.slowestFrame * 1000.0);
 }
 
 void programFrame() {
@@ -137,6 +162,39 @@ void emptyFrame() {
   device->present();
 }
 
+// The anisotropy the device reports, as the program hands it to its effect, so that the floor's
+// pass filters with it and the overlay says it.
+void setAnisotropy(std::uint32_t anisotropy) {
+  using namespace rollwisp;
+  maxAnisotropy = anisotropy;
+  setTextureFiltering(*lightingEffect);
+}
+
+// The ball's texture filtered with that anisotropy too, which the program does not do.
+void setBallAnisotropy(std::uint32_t anisotropy) {
+  using namespace rollwisp;
+  if (auto* texture = dynamic_cast<gl::GlTexture*>(ballTexture.get())) {
+    glBindTexture(GL_TEXTURE_2D, texture->name());
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
+  }
+}
+
+// The ball in the floor's corner at (-x, -z), turned 45 degrees to face along the diagonal, the
+// camera settled behind it as the spring leaves it: aimed as the program first aims it, from
+// above and behind, relative to the ball.
+void placeInCorner() {
+  using namespace rollwisp;
+  constexpr float heading = 45.0f * 3.14159265f / 180.0f;
+  const float corner = -(floorSize * 0.5f - 2.0f * ballRadius);
+  quaternionRotationAxis(ball.facing, Vector3{0.0f, 1.0f, 0.0f}, heading);
+  ball.refreshAxes();
+  ball.position = {corner, ball.position.y, corner};
+  ball.advance(0.0f);
+  const Vector3 behind = ball.forward * (-7.0f * ballRadius);
+  camera.aim(ball.position + behind + Vector3{0.0f, 3.0f * ballRadius, 0.0f}, ball.position,
+             Vector3{0.0f, 1.0f, 0.0f});
+}
+
 // The program's window and device as the options ask for them, or a message why not.
 bool startedAsAsked(const Options& options) {
   using rollwisp::clientHeight;
@@ -163,22 +221,36 @@ int measure(rollwisp::WindowSystem& windows, const Options& options) {
   if (!pumpMessages(windows)) {
     return 1;
   }
-  std::printf("window %dx%d, multisampling %u, %.1f s per round\n", clientWidth, clientHeight,
-              msaaSamples, options.seconds);
+  if (options.anisotropy) {
+    setAnisotropy(*options.anisotropy);
+  }
+  if (options.ballAnisotropy) {
+    setBallAnisotropy(*options.ballAnisotropy);
+  }
+  if (options.view == "corner") {
+    placeInCorner();
+  }
+  std::printf("window %dx%d, multisampling %u, anisotropy %u, view %s, %.1f s per round\n",
+              clientWidth, clientHeight, msaaSamples, maxAnisotropy, options.view.c_str(),
+              options.seconds);
   // Warm-up rounds, so that shader compilation and first uploads are not counted; the program's
   // first frame is the first of them. The program's round lasts until the camera's spring has
-  // brought the eye behind the ball, so that every frame measured shows the same picture.
+  // brought the eye behind the ball, so that every frame measured shows the same picture; while
+  // the ball turns or rolls, the eye never comes to rest, and one round does.
   Tally warmUp;
   const auto warmUpStart = std::chrono::steady_clock::now();
   do {
     if (!run(windows, programFrame, 0.5, warmUp)) {
       return 1;
     }
-  } while (camera.lagBehindRigid() > settledLag &&
+  } while (options.view != "turning" && options.view != "rolling" &&
+           camera.lagBehindRigid() > settledLag &&
            std::chrono::steady_clock::now() - warmUpStart < longestWarmUp);
   if (!run(windows, emptyFrame, 0.5, warmUp)) {
     return 1;
   }
+  std::printf("warm-up: %ld frames, slowest frame: %.1f ms\n", warmUp.frames,
+              warmUp.slowestFrame * 1000.0);
   Tally scene;
   Tally empty;
   bool ran = true;
@@ -241,6 +313,19 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         return std::nullopt;
       }
       options.samples = static_cast<std::uint32_t>(samples);
+    } else if ((argument == "--anisotropy" || argument == "--ball-anisotropy") && i + 1 < argc) {
+      const int anisotropy = std::atoi(argv[++i]);
+      if (anisotropy < 1 || anisotropy > 16) {
+        return std::nullopt;
+      }
+      (argument == "--anisotropy" ? options.anisotropy : options.ballAnisotropy) =
+          static_cast<std::uint32_t>(anisotropy);
+    } else if (argument == "--view" && i + 1 < argc) {
+      options.view = argv[++i];
+      if (options.view != "settled" && options.view != "turning" && options.view != "rolling" &&
+          options.view != "corner") {
+        return std::nullopt;
+      }
     } else if (positional == 0 && std::atof(argv[i]) > 0) {
       options.seconds = std::atof(argv[i]);
       ++positional;
@@ -261,7 +346,9 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = parseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: rollwisp_frame_rate_bench [--size WxH] [--samples N] [seconds per round] "
+                 "usage: rollwisp_frame_rate_bench [--size WxH] [--samples N] [--anisotropy N] "
+                 "[--ball-anisotropy N] [--view settled | turning | rolling | corner] "
+                 "[seconds per round] "
                  "[scene | empty | overlay]\n");
     return 2;
   }
@@ -284,7 +371,13 @@ int main(int argc, char** argv) {
     rollwisp::sdl::SdlWindowSystem windows(keys);
     rollwisp::sdl::SdlGraphicsPlatform gl;
     rollwisp::bench::SampleLimit graphics(gl, options->samples.value_or(anySamples));
-    rollwisp::sdl::SdlKeyboardSource keyboard(instance, keys);
+    rollwisp::sdl::SdlKeyboardSource sdlKeyboard(instance, keys);
+    rollwisp::bench::HeldKeys turning(sdlKeyboard, rollwisp::keyD);
+    rollwisp::bench::HeldKeys rolling(sdlKeyboard, rollwisp::keyW);
+    rollwisp::KeyboardSource& keyboard =
+        options->view == "turning"   ? static_cast<rollwisp::KeyboardSource&>(turning)
+        : options->view == "rolling" ? static_cast<rollwisp::KeyboardSource&>(rolling)
+                                     : sdlKeyboard;
     rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{windows, graphics, keyboard, clock};
     if (!rollwisp::startProgram(platform, instance, rollwisp::showNormal)) {

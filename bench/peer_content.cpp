@@ -1,12 +1,12 @@
 #include "peer_content.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "base/math.hpp"
 #include "formats/dds_reader.hpp"
 #include "formats/file_bytes.hpp"
 #include "formats/x_mesh_reader.hpp"
+#include "sdl/font_raster.hpp"
 
 namespace rollwisp::peer {
 
@@ -20,9 +20,20 @@ std::optional<Image> readImage(const char* path) {
     return std::nullopt;
   }
   const DdsLevel& top = dds->levels.front();
-  Image image{top.width, top.height, {}};
-  const auto first = bytes->begin() + static_cast<std::ptrdiff_t>(top.offset);
-  image.bgra.assign(first, first + static_cast<std::ptrdiff_t>(top.size));
+  // The engine reads a chain down to 1x1 without being told its length.
+  if (dds->levels.back().width != 1 || dds->levels.back().height != 1) {
+    return std::nullopt;
+  }
+  Image image{top.width, top.height, {}, {}};
+  const auto levelBytes = [&](const DdsLevel& level) {
+    const auto first = bytes->begin() + static_cast<std::ptrdiff_t>(level.offset);
+    return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(level.size));
+  };
+  image.bgra = levelBytes(top);
+  for (std::size_t i = 1; i < dds->levels.size(); ++i) {
+    const std::vector<std::uint8_t> level = levelBytes(dds->levels[i]);
+    image.lowerLevels.insert(image.lowerLevels.end(), level.begin(), level.end());
+  }
   return image;
 }
 
@@ -41,10 +52,20 @@ std::optional<Mesh> readMesh(const char* path) {
     Vertex vertex{};
     std::memcpy(&vertex, &v, sizeof(vertex));
     mesh.vertices.push_back(vertex);
-    const float* p = v.position;
-    mesh.radius = std::max(mesh.radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
   }
+  // As the program measures the ball it places.
+  Vector3 centre;
+  computeBoundingSphere(data->vertices.data(), static_cast<std::uint32_t>(data->vertices.size()),
+                        sizeof(MeshVertex), centre, mesh.radius);
   return mesh;
+}
+
+std::optional<FontAtlas> overlayFont(int dpiY) {
+  // 10 points, bold, as the program asks for its overlay font.
+  constexpr int points = 10;
+  constexpr int pointsPerInch = 72;
+  constexpr std::uint32_t bold = 700;
+  return sdl::buildFontAtlas("Arial", (dpiY * points) / -pointsPerInch, bold, false);
 }
 
 }  // namespace rollwisp::peer

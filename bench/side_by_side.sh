@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Our program's frame, our empty frame (clear and present only) and, when Irrlicht is installed,
-# the peer's comparable scene (bench/peer_scene.cpp), at every window size and multisample
+# the peer drawing our picture (bench/peer_scene.cpp), at every window size and multisample
 # setting, measured in interleaved rounds: each round runs every size and setting once, the order
 # of the three programs turning from round to round. Then each program's time from its start to
 # its first frame at 960x540, interleaved too. Prints every round, then tables of the medians
@@ -9,8 +9,11 @@
 # ROLLWISP_BENCH_CPUS lists processor sets as taskset takes them, one table row each (for example
 # "0-5 0,1" for 6 and 2 processors); every measured program, and the X servers the script starts,
 # run on that set. ROLLWISP_BENCH_SIZES (default "640x480 960x540 1920x1080 3840x2160") and
-# ROLLWISP_BENCH_SAMPLES (default "4 1", 1 being none) choose the cases. Each size gets an Xvfb
-# of its own with a screen twice as large, since our program's window is half the screen.
+# ROLLWISP_BENCH_SAMPLES (default "4 1", 1 being none) choose the cases. Both programs filter the
+# floor with the anisotropy the driver offers at most, as our program does, unless
+# ROLLWISP_BENCH_ANISOTROPY gives both another (1: none); the table says what each used. Each size
+# gets an Xvfb of its own with a screen twice as large, since our program's window is half the
+# screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,18 +23,12 @@ build=${ROLLWISP_BENCH_BUILD:-build-bench}
 cpu_sets=${ROLLWISP_BENCH_CPUS:-all}
 sizes=${ROLLWISP_BENCH_SIZES:-640x480 960x540 1920x1080 3840x2160}
 sample_counts=${ROLLWISP_BENCH_SAMPLES:-4 1}
+anisotropy=()
+[ -n "${ROLLWISP_BENCH_ANISOTROPY:-}" ] && anisotropy=(--anisotropy "$ROLLWISP_BENCH_ANISOTROPY")
 first_frame_size=960x540
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(rollwisp rollwisp_frame_rate_bench rollwisp_first_frame)
-peer=""
-if cmake --build "$build" --target help | grep rollwisp_peer_scene >/dev/null; then
-  targets+=(rollwisp_peer_scene)
-  peer="$build/bench/rollwisp_peer_scene"
-else
-  echo "Irrlicht is not installed (libirrlicht-dev): the peer is left out"
-fi
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >/dev/null
+source bench/rounds.sh
+build_with_peer "$build" rollwisp rollwisp_frame_rate_bench rollwisp_first_frame
 program="$build/src/platform/sdl/rollwisp"
 frames="$build/bench/rollwisp_frame_rate_bench"
 first="$build/bench/rollwisp_first_frame"
@@ -46,24 +43,6 @@ stop_servers() {
   servers=()
 }
 trap stop_servers EXIT
-
-# Median, lowest and highest of the numbers after the printf format, as "median (lowest-highest)";
-# "-" for none.
-summary() {
-  local format=$1
-  shift
-  [ $# -eq 0 ] && { echo "-"; return; }
-  printf '%s\n' "$@" | sort -g | awk -v f="$format" '{v[NR] = $1}
-    END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-         printf f, m; if (NR > 1) printf " (" f "-" f ")", v[1], v[NR]}'
-}
-ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'
-}
-# The numbers of one kind of a case, all rounds; the key is "size samples kind".
-declare -A results
-values() { echo "${results["$1"]:-}"; }
-record() { results["$1"]="$(values "$1") $2"; }
 
 scaling_rows=()
 first_rows=()
@@ -97,25 +76,27 @@ for cpus in $cpu_sets; do
           case $kind in
           scene | empty)
             out=$(DISPLAY=${displays[$size]} "${pin[@]}" "$frames" --size "$size" \
-              --samples "$samples" "$seconds" "$kind" | grep "^$kind frame")
-            fps=$(awk '{print $3}' <<<"$out")
-            [ "$kind" = scene ] && record "$key new" "$(awk '{print $NF}' <<<"$out")"
+              --samples "$samples" "${anisotropy[@]}" "$seconds" "$kind")
+            fps=$(awk -v k="$kind" '$1 == k && $2 == "frame:" {print $3}' <<<"$out")
+            if [ "$kind" = scene ]; then
+              record "$key new" "$(sed -n 's/.*operator new per frame: \([0-9.]*\).*/\1/p' <<<"$out")"
+              record "$key anisotropy" "$(sed -n 's/^window .*, anisotropy \([0-9]*\),.*/\1/p' <<<"$out")"
+            fi
             ;;
           peer)
-            fps=$(DISPLAY=${displays[$size]} "${pin[@]}" "$peer" --size "$size" \
-              --samples "$samples" "$seconds" 2>/dev/null | awk '/^peer frame/ {print $3}')
+            out=$(DISPLAY=${displays[$size]} "${pin[@]}" "$peer" --size "$size" \
+              --samples "$samples" "${anisotropy[@]}" "$seconds" 2>/dev/null)
+            fps=$(awk '/^peer frame/ {print $3}' <<<"$out")
+            record "$key peer anisotropy" "$(sed -n 's/^window .*, anisotropy \([0-9]*\),.*/\1/p' <<<"$out")"
             ;;
           esac
           record "$key $kind" "$fps"
           line+=" $kind $fps"
         done
         # Ratios within the round: its programs ran next to each other.
-        read -r -a s <<<"$(values "$key scene")"
-        read -r -a e <<<"$(values "$key empty")"
-        record "$key scene/empty" "$(ratio "${s[-1]}" "${e[-1]}")"
+        record "$key scene/empty" "$(ratio "$(latest "$key scene")" "$(latest "$key empty")")"
         if [ -n "$peer" ]; then
-          read -r -a p <<<"$(values "$key peer")"
-          record "$key scene/peer" "$(ratio "${s[-1]}" "${p[-1]}")"
+          record "$key scene/peer" "$(ratio "$(latest "$key scene")" "$(latest "$key peer")")"
         fi
         echo "$line fps"
       done
@@ -127,11 +108,14 @@ for cpus in $cpu_sets; do
     record "first ours" "$ours"
     line="first frame $round: ours $ours"
     if [ -n "$peer" ]; then
+      # A driver without multisampled windows (Debian 13's on Xvfb) gives the peer no first frame.
       theirs=$(DISPLAY=${displays[$first_frame_size]} "${pin[@]}" "$first" "$peer" 2>/dev/null |
-        awk '/^first frame/ {print $3}')
-      record "first peer" "$theirs"
-      record "first ours/peer" "$(ratio "$ours" "$theirs")"
-      line+=" peer $theirs"
+        awk '/^first frame/ {print $3}' || true)
+      if [ -n "$theirs" ]; then
+        record "first peer" "$theirs"
+        record "first ours/peer" "$(ratio "$ours" "$theirs")"
+      fi
+      line+=" peer ${theirs:--}"
     fi
     echo "$line ms"
   done
@@ -141,7 +125,7 @@ for cpus in $cpu_sets; do
     for samples in $sample_counts; do
       key="$size $samples"
       # shellcheck disable=SC2046 # the values are numbers, split on purpose
-      scaling_rows+=("| $processors | $size | ${samples}x | $(summary %.1f $(values "$key scene")) | $(summary %.1f $(values "$key empty")) | $(summary %.1f $(values "$key peer")) | $(summary %.2f $(values "$key scene/peer")) | $(summary %.2f $(values "$key scene/empty")) | $(summary %.2f $(values "$key new")) |")
+      scaling_rows+=("| $processors | $size | ${samples}x | $(distinct $(values "$key anisotropy"))x / $(distinct $(values "$key peer anisotropy"))x | $(summary %.1f $(values "$key scene")) | $(summary %.1f $(values "$key empty")) | $(summary %.1f $(values "$key peer")) | $(summary %.2f $(values "$key scene/peer")) | $(summary %.2f $(values "$key scene/empty")) | $(summary %.2f $(values "$key new")) |")
     done
   done
   # shellcheck disable=SC2046
@@ -152,8 +136,8 @@ echo
 echo "Medians of $rounds rounds of $seconds s, lowest to highest in brackets (frames per second;"
 echo "the ratios are taken within each round):"
 echo
-echo "| processors | window | multisampling | our frame | empty frame | peer | ours / peer | ours / empty | operator new per frame |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| processors | window | multisampling | floor's anisotropy, ours / peer | our frame | empty frame | peer | ours / peer | ours / empty | operator new per frame |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${scaling_rows[@]}"
 echo
 echo "Time from start to the first frame shown at $first_frame_size, ms (ours / peer below 1 is ahead):"

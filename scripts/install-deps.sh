@@ -31,6 +31,8 @@ test_packages=(
   chromium firefox-esr python3
   git mesa-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # The benchmarks' peer, a mature engine drawing our picture, which a test compares with ours.
+  libirrlicht-dev
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.
   xfonts-base libxtst-dev tesseract-ocr
   # The desktops of the end-to-end tests: window managers (stacking and tiling), and a Wayland

@@ -163,6 +163,10 @@ void main() {
 }
 }
 
+// The floor, seen at a grazing angle over much of the window, samples with the device's
+// anisotropy; the ball only trilinear. A sphere shows its texture at a grazing angle only along
+// its rim, and where its texture coordinates fold within a pixel (seams, poles, rim) Mesa 22's
+// software anisotropic filter spent up to seconds on a frame (docs/performance.md).
 technique PerPixelDirectionalLighting {
   pass p0 {
     vertex = LitVertex;
@@ -182,6 +186,7 @@ technique PerPixelSpotLighting {
     fragment = SpotFragment;
     switch = HIGHLIGHTS;
     switchParameter = material.shininess;
+    anisotropyParameter = maxAnisotropy;
     depthFunc = lessEqual;
     depthWrite = true;
     cull = counterClockwise;

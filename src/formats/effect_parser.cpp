@@ -230,6 +230,8 @@ class Parser {
         result.switchName = value;
       } else if (key == "switchParameter") {
         result.switchParameter = value;
+      } else if (key == "anisotropyParameter") {
+        result.anisotropyParameter = value;
       } else if (key == "vertex" || key == "fragment") {
         const BlockIndex& blocks = key == "vertex" ? vertexIndex : fragmentIndex;
         const auto found = blocks.find(value);

@@ -9,12 +9,16 @@
 //       vertex = Name; fragment = Name;
 //       depthFunc = lessEqual; depthWrite = true; cull = counterClockwise; blend = false;
 //       switch = NAME; switchParameter = record.member;
+//       anisotropyParameter = name;
 //     }
 //   }
 //
 // A pass with a switch is built twice, once with NAME #defined in every stage, and draws with
 // that build while the switch parameter (a float) is above 0: code that a draw cannot need is
 // left out rather than skipped, which costs a software rasterizer nothing.
+// A pass with an anisotropy parameter (a 4-byte integer that the program sets, as a sampler state
+// of the platform's effects is) samples its textures trilinear with that much anisotropy; any
+// other pass samples them trilinear only.
 // Vertex inputs use the locations of the OpenGL device's gl_vertex_layout.hpp. The states
 // default to depth test less-equal with writes, culling of counter-clockwise faces and no
 // blending. Comments are // and /* */. Line numbers of every block are kept so compiler messages
@@ -54,6 +58,8 @@ struct PassSource {
   // Both empty for a pass without a switch.
   std::string switchName;
   std::string switchParameter;
+  // Empty for a pass that does not filter anisotropically.
+  std::string anisotropyParameter;
 };
 
 struct TechniqueSource {

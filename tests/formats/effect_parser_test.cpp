@@ -21,7 +21,8 @@ void main() { c = tint; } // }
 technique First {
   pass a { vertex = V; fragment = F; }
   pass b { vertex = V; fragment = F; cull = none; depthFunc = always; depthWrite = false;
-           blend = true; switch = LIT; switchParameter = light.level; }
+           blend = true; switch = LIT; switchParameter = light.level;
+           anisotropyParameter = maxAnisotropy; }
 }
 technique Second { }
 )";
@@ -53,6 +54,8 @@ TEST(EffectParser, ReadsBlocksTechniquesPassesAndStates) {
   EXPECT_TRUE(effect.techniques[0].passes[0].switchParameter.empty());
   EXPECT_EQ(effect.techniques[0].passes[1].switchName, "LIT");
   EXPECT_EQ(effect.techniques[0].passes[1].switchParameter, "light.level");
+  EXPECT_TRUE(effect.techniques[0].passes[0].anisotropyParameter.empty());
+  EXPECT_EQ(effect.techniques[0].passes[1].anisotropyParameter, "maxAnisotropy");
 }
 
 TEST(EffectParser, ReportsTheLineOfEachMistake) {

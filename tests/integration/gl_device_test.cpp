@@ -100,17 +100,10 @@ TEST_F(GlDeviceTest, ReportsDesktopModeAndAnisotropy) {
   ASSERT_EQ(device_->getDeviceCaps(caps), okResult);
   GLfloat driverMax = 0.0f;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &driverMax);
-  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (renderer.find("llvmpipe") != std::string::npos ||
-      renderer.find("softpipe") != std::string::npos) {
-    // The software rasterizer's anisotropic filtering is too slow to use: reported as none.
-    EXPECT_EQ(caps.rasterCaps & rasterCapsAnisotropy, 0u);
-    EXPECT_EQ(caps.maxAnisotropy, 1u);
-  } else {
-    ASSERT_GT(driverMax, 1.0f);
-    EXPECT_NE(caps.rasterCaps & rasterCapsAnisotropy, 0u);
-    EXPECT_EQ(caps.maxAnisotropy, static_cast<std::uint32_t>(driverMax));
-  }
+  // Every driver the tests run on filters anisotropically, Mesa's software rasterizer included.
+  ASSERT_GT(driverMax, 1.0f);
+  EXPECT_NE(caps.rasterCaps & rasterCapsAnisotropy, 0u);
+  EXPECT_EQ(caps.maxAnisotropy, static_cast<std::uint32_t>(driverMax));
 }
 
 // As on Direct3D 9: a windowed back buffer asked for as 0 x 0 takes the window's size, and the

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gl_test_window.hpp"
@@ -360,6 +361,94 @@ TEST_F(GlRenderTest, TextureRowsAndWindingMatchDirect3D) {
   image = presentAndRead();
   const Pixel culled = pixelAt(image, windowWidth / 4, windowHeight / 4);
   EXPECT_EQ(culled.r + culled.g + culled.b, 0);
+}
+
+// Stripes along a plane seen at a grazing angle: trilinear filtering blurs them to grey in the
+// distance, anisotropic filtering keeps them. The floor's pass filters with the anisotropy the
+// program hands the effect, the ball's pass trilinear only, and the floor's filtering does not
+// stay with the textures drawn after it.
+TEST_F(GlRenderTest, OnlyTheFloorsPassFiltersAnisotropically) {
+  constexpr std::uint32_t side = 64;
+  std::unique_ptr<Texture> stripes;
+  ASSERT_EQ(device_->createTexture(side, side, 0, 0, Format::x8r8g8b8, Pool::managed, stripes),
+            okResult);
+  std::unique_ptr<Surface> surface;
+  LockedRect locked;
+  ASSERT_EQ(stripes->getSurfaceLevel(0, surface), okResult);
+  ASSERT_EQ(surface->lockRect(locked, 0), okResult);
+  for (std::uint32_t row = 0; row < side; ++row) {
+    auto* texels = static_cast<std::uint8_t*>(locked.bits) + row * locked.pitch;
+    for (std::uint32_t column = 0; column < side; ++column) {
+      std::memset(texels + column * 4, column % 16 < 8 ? 0xFF : 0x00, 4);
+    }
+  }
+  ASSERT_EQ(surface->unlockRect(), okResult);
+
+  const Matrix4 identity;
+  const Vec3 eye{0, 1.5f, -1};
+  const Matrix4 viewProjection =
+      multiply(lookAt(eye, {0, 0, 12}, {0, 1, 0}),
+               perspective(1.0f, static_cast<float>(windowWidth) / windowHeight, 0.5f, 100));
+  effect_->setMatrix(parameter("worldMatrix"), identity);
+  effect_->setMatrix(parameter("worldInverseTransposeMatrix"), identity);
+  effect_->setMatrix(parameter("worldViewProjectionMatrix"), viewProjection);
+  setVector("cameraPos", eye);
+  setVector("light.dir", {0, -1, 0});
+  setVector("light.pos", {0, 10, 0});
+  effect_->setFloat(parameter("light.spotInnerCone"), innerCone);
+  effect_->setFloat(parameter("light.spotOuterCone"), outerCone);
+  effect_->setFloat(parameter("light.radius"), spotRadius);
+  setWhiteLight();
+  // Only the emissive white: every pixel shows its texel as filtered.
+  setMaterial(black, {0, 0, 0, 1}, white);
+  effect_->setTexture(parameter("colorMapTexture"), stripes.get());
+  // 4 wide stripes across, the texture repeated 10 times over 40 units of depth.
+  writeQuad({{{-2, 0, 40}, {0, 0}, {0, 1, 0}},
+             {{2, 0, 40}, {1, 0}, {0, 1, 0}},
+             {{-2, 0, 0}, {0, 10}, {0, 1, 0}},
+             {{2, 0, 0}, {1, 10}, {0, 1, 0}}});
+  // Plain variables, not structured bindings: the lambda below captures them (clang 14).
+  const std::pair<int, int> farLeft =
+      project(viewProjection, {-1.5f, 0, 30}, windowWidth, windowHeight);
+  const std::pair<int, int> nearRight =
+      project(viewProjection, {1.5f, 0, 15}, windowWidth, windowHeight);
+  const int leftX = farLeft.first;
+  const int farY = farLeft.second;
+  const int rightX = nearRight.first;
+  const int nearY = nearRight.second;
+  ASSERT_LT(leftX + 8, rightX);
+  ASSERT_LT(farY, nearY);
+  // The spread of brightness over the distant stripes.
+  const auto contrast = [&](const ReadBackImage& image) {
+    double sum = 0;
+    double squares = 0;
+    int count = 0;
+    for (int y = farY; y <= nearY; ++y) {
+      for (int x = leftX; x <= rightX; ++x) {
+        const double g = pixelAt(image, x, y).g;
+        sum += g;
+        squares += g * g;
+        ++count;
+      }
+    }
+    const double mean = sum / count;
+    return std::sqrt(std::max(0.0, squares / count - mean * mean));
+  };
+  const auto drawn = [&](const char* technique, std::uint32_t anisotropy) {
+    effect_->setValue(parameter("maxAnisotropy"), &anisotropy, sizeof anisotropy);
+    beginFrame();
+    drawQuad(technique);
+    return presentAndRead();
+  };
+
+  const ReadBackImage ballsBefore = drawn("PerPixelDirectionalLighting", 16);
+  const ReadBackImage floorTrilinear = drawn("PerPixelSpotLighting", 1);
+  const ReadBackImage floorAnisotropic = drawn("PerPixelSpotLighting", 16);
+  const ReadBackImage ballsAfter = drawn("PerPixelDirectionalLighting", 16);
+  EXPECT_LT(contrast(floorTrilinear), 40.0);
+  EXPECT_GT(contrast(floorAnisotropic), 2 * contrast(floorTrilinear) + 20.0);
+  EXPECT_LT(contrast(ballsBefore), 40.0);
+  EXPECT_EQ(ballsAfter.rgba, ballsBefore.rgba);
 }
 
 // Spot-lit floor colour at a floor point, as the effect computes it with a white texture.

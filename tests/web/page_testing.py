@@ -38,8 +38,8 @@ HELP_AREA = (0, 0, 520, 230)
 FLOOR_AREA = (0, 430, 960, 110)
 GRAPH_AREA = (0, 400, 220, 140)
 # Both pictures show the same scene from the same place; they differ where the two software
-# rasterisers filter and round differently (llvmpipe without anisotropic filtering, SwiftShader
-# with it) and in the overlay's frame rate and anisotropy figures.
+# rasterisers filter and round differently (the floor's anisotropic filtering most of all) and in
+# the overlay's frame rate and anisotropy figures.
 SCENE_PSNR_DB = 24.0
 # Generous for a machine with two processors shared by the browser's raster and GPU threads.
 DEADLINE = 120

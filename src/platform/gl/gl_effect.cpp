@@ -155,6 +155,7 @@ bool buildTechniques(const EffectSource& source, const std::string& fileName,
       GlEffect::Pass& built = techniques.back().passes.emplace_back();
       built.states = pass.states;
       built.switchParameterName = pass.switchParameter;
+      built.anisotropyParameterName = pass.anisotropyParameter;
       const std::vector<std::string> defines = pass.switchName.empty()
                                                    ? std::vector<std::string>{""}
                                                    : std::vector<std::string>{"", pass.switchName};
@@ -198,15 +199,11 @@ GlEffect::GlEffect(std::vector<Technique> techniques, EffectSource source, std::
   std::size_t names = 0;
   for (const Technique& technique : techniques_) {
     for (const Pass& pass : technique.passes) {
-      names += pass.plain.uniforms.size() + pass.switched.uniforms.size() + 1;
+      names += pass.plain.uniforms.size() + pass.switched.uniforms.size() + 2;
     }
   }
   parameters_.reserve(names);
   connectParameters();
-}
-
-GlEffect::~GlEffect() {
-  deletePrograms(techniques_);
 }
 
 void GlEffect::connectParameters() {
@@ -229,14 +226,35 @@ void GlEffect::connectParameters() {
       if (!pass.switchParameterName.empty()) {
         pass.switchParameter = parameterNamed(pass.switchParameterName);
       }
+      if (!pass.anisotropyParameterName.empty()) {
+        pass.anisotropyParameter = parameterNamed(pass.anisotropyParameterName);
+        if (anisotropicSampler_ == 0) {
+          // The textures' own sampling, which the sampler object replaces while it is bound.
+          glGenSamplers(1, &anisotropicSampler_);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+          glSamplerParameteri(anisotropicSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+      }
     }
   }
+}
+
+GlEffect::~GlEffect() {
+  unbindSamplers();
+  glDeleteSamplers(1, &anisotropicSampler_);
+  deletePrograms(techniques_);
 }
 
 // The same source builds the same techniques and passes, so each program and its uniforms take
 // the place of the lost one; techniques and parameters, which handles point at, stay, and so do
 // the values set.
 void GlEffect::restore() {
+  // The sampler died with the old context; connecting the parameters makes a new one.
+  anisotropicSampler_ = 0;
+  samplerAnisotropy_ = 1.0f;
+  samplerUnits_ = 0;
   std::vector<Technique> rebuilt;
   std::string errors;
   if (!buildTechniques(source_, fileName_, language_, rebuilt, errors)) {
@@ -354,13 +372,43 @@ HResult GlEffect::beginPass(std::uint32_t pass) {
   const Program& program = switched ? chosen.switched : chosen.plain;
   glUseProgram(program.program);
   applyStates(chosen.states);
-  applyValues(program);
+  bindAnisotropicSampler(chosen, applyValues(program));
   inPass_ = true;
   return okResult;
 }
 
-void GlEffect::applyValues(const Program& program) const {
-  GLint textureUnit = 0;
+void GlEffect::bindAnisotropicSampler(const Pass& pass, GLuint units) {
+  const Parameter* value = pass.anisotropyParameter;
+  if (value == nullptr || !value->set || value->floatCount < 1) {
+    return;
+  }
+  // A 4-byte integer, as the program hands a sampler state to the platform's effects.
+  std::uint32_t anisotropy = 0;
+  std::memcpy(&anisotropy, value->floats.data(), sizeof anisotropy);
+  if (anisotropy <= 1) {
+    return;
+  }
+  const auto level = static_cast<float>(anisotropy);
+  if (level != samplerAnisotropy_) {
+    glSamplerParameterf(anisotropicSampler_, GL_TEXTURE_MAX_ANISOTROPY, level);
+    samplerAnisotropy_ = level;
+  }
+  for (GLuint unit = 0; unit < units; ++unit) {
+    glBindSampler(unit, anisotropicSampler_);
+  }
+  samplerUnits_ = units;
+}
+
+void GlEffect::unbindSamplers() {
+  // Whatever is drawn next samples as its own textures say.
+  for (GLuint unit = 0; unit < samplerUnits_; ++unit) {
+    glBindSampler(unit, 0);
+  }
+  samplerUnits_ = 0;
+}
+
+GLuint GlEffect::applyValues(const Program& program) const {
+  GLuint textureUnit = 0;
   for (const Uniform& uniform : program.uniforms) {
     const Parameter& value = *uniform.parameter;
     if (!value.set) {
@@ -368,9 +416,9 @@ void GlEffect::applyValues(const Program& program) const {
     }
     if (uniform.type == GL_SAMPLER_2D) {
       const auto* texture = dynamic_cast<const GlTexture*>(value.texture);
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
+      glActiveTexture(GL_TEXTURE0 + textureUnit);
       glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name() : 0);
-      glUniform1i(uniform.location, textureUnit);
+      glUniform1i(uniform.location, static_cast<GLint>(textureUnit));
       ++textureUnit;
       continue;
     }
@@ -399,18 +447,21 @@ void GlEffect::applyValues(const Program& program) const {
     }
   }
   glActiveTexture(GL_TEXTURE0);
+  return textureUnit;
 }
 
 HResult GlEffect::endPass() {
   if (!inPass_) {
     return invalidCall;
   }
+  unbindSamplers();
   inPass_ = false;
   return okResult;
 }
 
 HResult GlEffect::end() {
   if (!begun_ || inPass_) {
+    unbindSamplers();
     inPass_ = false;
     begun_ = false;
     return invalidCall;

@@ -2,7 +2,9 @@
 // An effect of GLSL programs, one per pass. A parameter is a uniform of one or more passes'
 // programs; record members are GLSL struct uniforms ("light.dir"). Values are kept in the
 // parameter, written there without allocating, and applied to the pass's program when the pass
-// begins. Matrices are row-major for row vectors, so shaders write v * M.
+// begins. Matrices are row-major for row vectors, so shaders write v * M. A pass's anisotropy
+// parameter is a parameter too, read by the effect itself: while such a pass is drawn, its
+// textures are sampled through a sampler object of the effect's with that much anisotropy.
 
 #include <array>
 #include <memory>
@@ -45,8 +47,11 @@ class GlEffect final : public Effect, public GlRestorable {
     // no program for a pass without a switch.
     Program switched;
     std::string switchParameterName;
+    // Empty for a pass that samples trilinear only.
+    std::string anisotropyParameterName;
     // Filled in by the effect.
     const Parameter* switchParameter = nullptr;
+    const Parameter* anisotropyParameter = nullptr;
   };
   struct Technique {
     std::string name;
@@ -83,7 +88,11 @@ class GlEffect final : public Effect, public GlRestorable {
   // The parameter a handle of this effect stands for; null for any other handle.
   Parameter* parameterOf(EffectHandle handle);
   HResult storeFloats(EffectHandle parameter, const void* data, std::uint32_t count);
-  void applyValues(const Program& program) const;
+  // The number of texture units the program's samplers took.
+  GLuint applyValues(const Program& program) const;
+  // Samples the first units through the anisotropic sampler, when the pass asks for more than 1.
+  void bindAnisotropicSampler(const Pass& pass, GLuint units);
+  void unbindSamplers();
 
   std::vector<Technique> techniques_;
   // Never resized after construction: handles point into it.
@@ -91,6 +100,10 @@ class GlEffect final : public Effect, public GlRestorable {
   const Technique* current_ = nullptr;
   bool begun_ = false;
   bool inPass_ = false;
+  // Made only for an effect with an anisotropic pass.
+  GLuint anisotropicSampler_ = 0;
+  float samplerAnisotropy_ = 1.0f;
+  GLuint samplerUnits_ = 0;
   EffectSource source_;
   std::string fileName_;
   ShadingLanguage language_;

@@ -20,17 +20,9 @@ bool hasExtension(const char* name) {
   return false;
 }
 
-// Mesa's software rasterizers offer anisotropic filtering, but llvmpipe can spend seconds on a
-// single frame of the floor seen at a grazing angle with it (measured: frames stalled in about
-// one start in ten, none with it off), so on them the device reports none.
-bool anisotropicFilteringUsable() {
-  if (!hasExtension("GL_ARB_texture_filter_anisotropic") &&
-      !hasExtension("GL_EXT_texture_filter_anisotropic")) {
-    return false;
-  }
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return renderer == nullptr || (std::strstr(renderer, "llvmpipe") == nullptr &&
-                                 std::strstr(renderer, "softpipe") == nullptr);
+bool anisotropicFiltering() {
+  return hasExtension("GL_ARB_texture_filter_anisotropic") ||
+         hasExtension("GL_EXT_texture_filter_anisotropic");
 }
 
 }  // namespace
@@ -47,7 +39,7 @@ GlFeatures detectGlFeatures() {
   features.compressedTextures = hasExtension("GL_EXT_texture_compression_s3tc") ||
                                 hasExtension("GL_WEBGL_compressed_texture_s3tc");
   features.clipControl = hasExtension("GL_ARB_clip_control") || hasExtension("GL_EXT_clip_control");
-  if (anisotropicFilteringUsable()) {
+  if (anisotropicFiltering()) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);
   }
   return features;

@@ -12,16 +12,14 @@ namespace {
 
 constexpr std::uint32_t bytesPerTexel = 4;
 
-void applySampling(GLsizei levelCount, float maxAnisotropy) {
+// Trilinear; an effect's anisotropic pass samples through a sampler object of its own instead.
+void applySampling(GLsizei levelCount) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (maxAnisotropy > 1.0f) {
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAnisotropy);
-  }
 }
 
 GLint fullChainLength(std::uint32_t width, std::uint32_t height) {
@@ -195,7 +193,7 @@ bool GlTexture::makeLevels() {
   glBindTexture(GL_TEXTURE_2D, name_);
   if (ddsFile_.empty()) {
     allocateLevels(width_, height_, levelCount_, format_, features_.es);
-    applySampling(levelCount_, features_.maxAnisotropy);
+    applySampling(levelCount_);
     if (!topLevel_.empty()) {
       uploadTopLevel();
     }
@@ -205,7 +203,7 @@ bool GlTexture::makeLevels() {
   if (!image || !uploadDdsLevels(ddsFile_, *image, features_)) {
     return false;
   }
-  applySampling(levelCount_, features_.maxAnisotropy);
+  applySampling(levelCount_);
   return glGetError() == GL_NO_ERROR;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Textures as OpenGL texture objects. Every texture samples trilinear, anisotropic at the
-// device's maximum, with wrapped addressing, and keeps its texels' source (the file's bytes, or
-// the top level as written) to be made again in a new context.
+// Textures as OpenGL texture objects. Every texture samples trilinear with wrapped addressing (an
+// effect's pass may sample them anisotropically, gl_effect.hpp), and keeps its texels' source (the
+// file's bytes, or the top level as written) to be made again in a new context.
 
 #include <cstdint>
 #include <memory>
