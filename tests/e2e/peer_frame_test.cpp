@@ -109,7 +109,9 @@ TEST_F(PeerFrameTest, DrawsOurPictureAtRest) {
   ASSERT_NO_FATAL_FAILURE(start());
   const Image ours = restingShot("ours-at-rest");
   // Without the colour maps the ball's rim stands out from the floor, where its size is read.
-  press(XK_t);
+  const double colourful = meanSaturation(ours, floorArea);
+  ASSERT_TRUE(press(XK_t, [&] { return meanSaturation(shot(), floorArea) < colourful / 3; }))
+      << "T did not turn the floor grey-white";
   const Image oursPlain = restingShot("ours-at-rest-textures-off");
   ASSERT_NO_FATAL_FAILURE(expectExitOnEscape());
 
