@@ -285,6 +285,20 @@ std::string XDisplay::windowManagerName() {
   return name.empty() ? "unnamed" : name;
 }
 
+bool XDisplay::managerOffersFullScreen() {
+  if (windowManagerName().empty()) {
+    return false;
+  }
+  const Atom fullScreenState = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  for (const unsigned long atom :
+       itemsOf(DefaultRootWindow(display_), "_NET_SUPPORTED", XA_ATOM, 4096)) {
+    if (atom == fullScreenState) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
   const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 40, 30, 0,
                                             BlackPixel(display_, DefaultScreen(display_)),
@@ -304,6 +318,23 @@ bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
 
 void XDisplay::minimise(Window window) {
   XIconifyWindow(display_, window, DefaultScreen(display_));
+  XSync(display_, False);
+}
+
+void XDisplay::setFullScreenState(Window window, bool on) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  // Remove 0 or add 1, the state, no second state, and a normal application as the source.
+  event.xclient.data.l[0] = on ? 1 : 0;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[2] = 0;
+  event.xclient.data.l[3] = 1;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XSync(display_, False);
 }
 

@@ -69,6 +69,8 @@ class XDisplay {
 
   // The name of the EWMH window manager that runs on the display; empty without one.
   std::string windowManagerName();
+  // Whether that window manager lists the full-screen state among those it supports.
+  bool managerOffersFullScreen();
   // Maps a small window of its own and tells whether the window manager framed it within the
   // patience given; the window is destroyed either way.
   bool managesNewWindow(std::chrono::milliseconds patience);
@@ -76,6 +78,9 @@ class XDisplay {
   void minimise(Window window);
   // Asks the window manager to restore and activate the window, as a task bar does.
   void activate(Window window);
+  // Asks the window manager to add or remove the window's full-screen state, as wmctrl's
+  // "-b add,fullscreen" and "-b remove,fullscreen" do.
+  void setFullScreenState(Window window, bool on);
 
  private:
   std::optional<Window> findIn(Window parent, const std::string& title);
