@@ -1,5 +1,7 @@
 #include "app/main_window.hpp"
 
+#include "app/display_mode.hpp"
+
 namespace rollwisp {
 
 bool appActive = false;
@@ -96,6 +98,9 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
         appActive = true;
       }
       break;
+    case messageDesktopFullScreen:
+      followDesktopFullScreen(wParam != 0);
+      return 0;
     default:
       break;
   }

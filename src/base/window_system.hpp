@@ -56,6 +56,10 @@ inline constexpr std::uint32_t messageActivate = 0x0006;
 inline constexpr std::uint32_t messagePaint = 0x000F;
 inline constexpr std::uint32_t messageClose = 0x0010;
 inline constexpr std::uint32_t messageQuit = 0x0012;
+// A message of the program's own range (WM_APP): the desktop put the window into its full screen
+// (wParam 1) or took it out, or would not give it (wParam 0), whoever asked. Win32 sends none;
+// a desktop with a full-screen state of its own does.
+inline constexpr std::uint32_t messageDesktopFullScreen = 0x8001;
 
 // Activation states (the whole wParam of messageActivate).
 inline constexpr std::uintptr_t activeInactive = 0;

@@ -153,8 +153,17 @@ constexpr std::pair<SDL_Scancode, KeyCode> keyTable[] = {
     {SDL_SCANCODE_MEDIASELECT, keyMediaSelect},
 };
 
+// The modifier keys that a key event's modifier state names.
+constexpr std::pair<Uint16, SDL_Scancode> modifierKeys[] = {
+    {KMOD_LSHIFT, SDL_SCANCODE_LSHIFT}, {KMOD_RSHIFT, SDL_SCANCODE_RSHIFT},
+    {KMOD_LCTRL, SDL_SCANCODE_LCTRL},   {KMOD_RCTRL, SDL_SCANCODE_RCTRL},
+    {KMOD_LALT, SDL_SCANCODE_LALT},     {KMOD_RALT, SDL_SCANCODE_RALT},
+    {KMOD_LGUI, SDL_SCANCODE_LGUI},     {KMOD_RGUI, SDL_SCANCODE_RGUI},
+};
+
 constexpr std::uint32_t keyboardStateSize = 256;
 constexpr HResult invalidParameter = static_cast<HResult>(0x80070057);
+constexpr HResult invalidHandle = static_cast<HResult>(0x80070006);
 
 class SdlKeyboardDevice;
 
@@ -179,6 +188,12 @@ class SdlKeyboardDevice final : public KeyboardDevice {
   HResult setDataFormat() override { return okResult; }
 
   HResult setCooperativeLevel(WindowHandle window, std::uint32_t flags) override {
+    // As DirectInput, no foreground level without a window: while no window has the keyboard
+    // (a seat whose keyboard comes later) the device is made again on each read until one has,
+    // instead of being tied to no window and lost once ours gets the focus.
+    if (window == nullptr && (flags & cooperativeForeground) != 0) {
+      return invalidHandle;
+    }
     window_ = reinterpret_cast<SDL_Window*>(window);
     foreground_ = (flags & cooperativeForeground) != 0;
     return okResult;
@@ -228,6 +243,13 @@ class SdlKeyboardDevice final : public KeyboardDevice {
         (window_ == nullptr || key.windowID == SDL_GetWindowID(window_)) &&
         key.keysym.scancode < SDL_NUM_SCANCODES) {
       pressed_.set(key.keysym.scancode);
+      // The modifiers held as the key went down count in the read that sees it, even when they
+      // are up again by then: Alt released within a frame of Enter's press still makes Alt+Enter.
+      for (const auto& [modifier, scancode] : modifierKeys) {
+        if ((key.keysym.mod & modifier) != 0) {
+          pressed_.set(scancode);
+        }
+      }
     }
   }
 

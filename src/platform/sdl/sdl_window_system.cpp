@@ -13,6 +13,7 @@
 
 #include "sdl_gl_window.hpp"
 #include "sdl_keyboard.hpp"
+#include "wayland_desktop.hpp"
 #include "window_manager.hpp"
 #include "x11_desktop.hpp"
 
@@ -31,6 +32,8 @@ constexpr std::int32_t messageBoxOk = 1;
 constexpr std::int32_t showHide = 0;
 // How often a settled position is asked for again when the window manager put it elsewhere.
 constexpr int maxPlacementChecks = 2;
+// How long the inactive loop waits before it looks at the connection to the desktop again.
+constexpr std::uint32_t desktopCheckMilliseconds = 250;
 
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
@@ -337,16 +340,26 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
   if (record == nullptr) {
     return;
   }
-  // Back to where the window was asked to be, even if the window manager has not put it there.
-  const bool placing = record->placementPending || record->placementChecks > 0;
-  const std::int32_t left = placing ? record->placedX : record->clientX;
-  const std::int32_t top = placing ? record->placedY : record->clientY;
-  record->windowedClient = Rect{left, top, left + record->clientWidth, top + record->clientHeight};
+  const FullScreenOffer offer = fullScreenOffer(record->sdlWindow);
+  if (offer == FullScreenOffer::none) {
+    // Nothing to ask for, and a borderless window of our own would be framed and placed by the
+    // manager all the same: the window stays as it is, and the program in its window.
+    std::fprintf(stderr,
+                 "Rollwisp: the window manager offers no full screen; the window stays as it is\n");
+    std::fflush(stderr);
+    send(window, messageSize, 0, sizeParameter(record->clientWidth, record->clientHeight));
+    posted_.post(WindowMessage{window, messageDesktopFullScreen, 0, 0});
+    return;
+  }
+  noteWindowedClient(*record);
   record->placementPending = false;
   record->placementChecks = 0;
+  record->fullScreen = true;
+  record->fullScreenSettled = false;
   // What GetWindowLongA reports of a full-screen window.
+  record->windowedStyles = record->styles;
   record->styles = WindowStyles{stylePopup, 0};
-  if (windowManagerRuns(record->sdlWindow) &&
+  if (offer == FullScreenOffer::desktop &&
       SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     int x = 0;
     int y = 0;
@@ -376,6 +389,8 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   }
   record->styles =
       WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
+  record->fullScreen = false;
+  record->fullScreenSettled = false;
   const Rect& back = record->windowedClient;
   const std::int32_t width = back.right - back.left;
   const std::int32_t height = back.bottom - back.top;
@@ -411,15 +426,19 @@ std::intptr_t SdlWindowSystem::dispatchMessage(const WindowMessage& message) {
 }
 
 bool SdlWindowSystem::waitMessage() {
-  if (posted_.pending()) {
-    return true;
-  }
   SDL_Event event;
-  if (SDL_WaitEvent(&event) == 0) {
-    return false;
+  // Woken now and then to see that the compositor is still there: from a broken connection SDL
+  // would wait for ever.
+  while (!posted_.pending()) {
+    if (SDL_WaitEventTimeout(&event, desktopCheckMilliseconds) != 0) {
+      translateEvent(event);
+      settlePlacements();
+      return true;
+    }
+    if (desktopGone()) {
+      return true;
+    }
   }
-  translateEvent(event);
-  settlePlacements();
   return true;
 }
 
@@ -693,6 +712,60 @@ void SdlWindowSystem::pumpEvents() {
     translateEvent(event);
   }
   settlePlacements();
+  desktopGone();
+}
+
+bool SdlWindowSystem::desktopGone() {
+  if (desktopLost_) {
+    return true;
+  }
+  if (onX11() || !waylandConnectionLost(anyWindow())) {
+    return false;
+  }
+  // As a lost X display ends the program through Xlib: with a message and a failure code, but
+  // through the loop, so that the graphics are released in their order.
+  desktopLost_ = true;
+  std::fprintf(stderr, "Rollwisp: the connection to the Wayland compositor was lost\n");
+  std::fflush(stderr);
+  posted_.postQuit(1);
+  return true;
+}
+
+void SdlWindowSystem::noteWindowedClient(WindowRecord& record) {
+  // Where the window was asked to be, even if the window manager has not put it there.
+  const bool placing = record.placementPending || record.placementChecks > 0;
+  const std::int32_t left = placing ? record.placedX : record.clientX;
+  const std::int32_t top = placing ? record.placedY : record.clientY;
+  record.windowedClient = Rect{left, top, left + record.clientWidth, top + record.clientHeight};
+}
+
+void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord& record) {
+  const bool full = inDesktopFullScreen(record.sdlWindow);
+  if (full == record.fullScreen) {
+    // What was asked for has come: from now on a change is the desktop's own.
+    record.fullScreenSettled = true;
+    if (!full && !record.minimised && record.clientWidth > 0) {
+      noteWindowedClient(record);
+    }
+    return;
+  }
+  if (!record.fullScreenSettled) {
+    return;
+  }
+  // The desktop changed it by itself (its key or menu, or a manager that undid ours): SDL and
+  // the program follow, and leaving goes back to the window it had.
+  record.fullScreen = full;
+  if (full) {
+    record.windowedStyles = record.styles;
+    record.styles = WindowStyles{stylePopup, 0};
+    SDL_SetWindowFullscreen(record.sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    record.styles = record.windowedStyles;
+    if ((SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+      SDL_SetWindowFullscreen(record.sdlWindow, 0);
+    }
+  }
+  posted_.post(WindowMessage{window, messageDesktopFullScreen, full ? 1u : 0u, 0});
 }
 
 void SdlWindowSystem::translateEvent(const SDL_Event& event) {
@@ -724,6 +797,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       if (!record->minimised) {
         const auto [width, height] = drawableSize(record->sdlWindow);
         queueSize(width, height);
+        followDesktopFullScreen(window, *record);
       }
       break;
     case SDL_WINDOWEVENT_MOVED: {

@@ -100,6 +100,12 @@ class SdlWindowSystem final : public WindowSystem {
     bool restoringSize = false;
     bool minimised = false;
     bool destroyed = false;
+    // Full screen as last asked for, by the program or by the desktop itself; settled once the
+    // desktop's state has been seen to agree, after which a difference is the desktop's doing.
+    bool fullScreen = false;
+    bool fullScreenSettled = false;
+    // The styles to report again once the desktop has left its full screen by itself.
+    WindowStyles windowedStyles;
   };
 
   WindowRecord* find(WindowHandle window);
@@ -128,11 +134,19 @@ class SdlWindowSystem final : public WindowSystem {
   void destroyWindow(WindowHandle window);
   void pumpEvents();
   void translateEvent(const SDL_Event& event);
+  // True once the connection to the desktop has broken; the first time, says so on standard
+  // error and posts the quit message with a failure code.
+  bool desktopGone();
+  // Keeps the client rectangle of the window as it is now, to come back to from full screen.
+  void noteWindowedClient(WindowRecord& record);
+  // Follows a full screen that the desktop entered or left by itself, and tells the procedure.
+  void followDesktopFullScreen(WindowHandle window, WindowRecord& record);
 
   WindowClassTable classes_;
   std::map<WindowHandle, WindowRecord> windows_;
   PostedMessages posted_;
   Frame knownFrame_;
+  bool desktopLost_ = false;
 };
 
 }  // namespace rollwisp::sdl

@@ -1,13 +1,25 @@
 #pragma once
-// Whether a window manager looks after a window's screen. Without one, nobody honours the
-// desktop's full-screen state or adds a frame, and the program places its window itself.
+// Whether a window manager looks after a window's screen, and what full screen it offers. Without
+// one, nobody honours the desktop's full-screen state or adds a frame, and the program places its
+// window itself; a manager without the EWMH full-screen state has no full screen to give.
 
 struct SDL_Window;
 
 namespace rollwisp::sdl {
 
-// True when an EWMH window manager runs on the window's X screen, and on video systems other
-// than X11, whose compositors always manage windows.
-bool windowManagerRuns(SDL_Window* window);
+enum class FullScreenOffer {
+  // A compositor, or an EWMH window manager that lists the full-screen state.
+  desktop,
+  // Nobody manages the X screen: the program covers the monitor itself.
+  noManager,
+  // A window manager runs that has no full-screen state to give.
+  none,
+};
+
+// What full screen the desktop of the window offers.
+FullScreenOffer fullScreenOffer(SDL_Window* window);
+// Whether the window is in its window manager's full-screen state (_NET_WM_STATE on X11; SDL's
+// own flag, which follows the compositor, elsewhere).
+bool inDesktopFullScreen(SDL_Window* window);
 
 }  // namespace rollwisp::sdl

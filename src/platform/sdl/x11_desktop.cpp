@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +30,13 @@ Display* xDisplayOf(SDL_Window* window) {
 }
 
 int dropError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// Only numbers: a handler may not make requests, which naming an extension's error can take.
+int reportError(Display*, XErrorEvent* error) {
+  std::fprintf(stderr, "Rollwisp: X error %d on request %d.%d ignored\n", error->error_code,
+               error->request_code, error->minor_code);
   return 0;
 }
 
@@ -105,6 +113,10 @@ void requestInputFocus(SDL_Window* window) {
   XSetErrorHandler(previousHandler);
 }
 
+void keepXErrorsFromEndingTheProgram() {
+  XSetErrorHandler(reportError);
+}
+
 #else
 
 std::vector<MonitorInfo> xMonitors(SDL_Window*) {
@@ -118,6 +130,8 @@ std::optional<int> xftDpi(SDL_Window*) {
 void requestInputFocus(SDL_Window* window) {
   SDL_SetWindowInputFocus(window);
 }
+
+void keepXErrorsFromEndingTheProgram() {}
 
 #endif
 
