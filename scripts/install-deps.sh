@@ -8,7 +8,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
-  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev libwayland-dev
+  # SDL draws the title bar of a window on GNOME's Wayland through libdecor, which needs a plugin:
+  # only recommended by libdecor, so named here.
+  libdecor-0-plugin-1-cairo
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
   xvfb xdotool
 )
@@ -32,6 +35,9 @@ test_packages=(
   # an X screen of two monitors or of a high density.
   openbox fluxbox i3-wm sway xwayland grim libwayland-dev libxkbcommon-dev nlohmann-json3-dev
   x11-xserver-utils
+  # More desktops: xfwm4 with its settings daemon on a session bus of its own; twm and 9wm,
+  # without the EWMH full-screen state; weston's headless compositor, which offers no seat.
+  xfwm4 xfconf dbus-daemon twm 9wm weston
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format

@@ -373,7 +373,7 @@ TEST_F(DesktopTest, QuickAltEnterAtALowFrameRateSwitchesEveryTime) {
   std::cout << "window manager " << (windowManager.empty() ? "none" : windowManager) << ": "
             << switched << " of " << presses << " quick presses switched at " << *rate
             << " frames per second\n";
-  EXPECT_EQ(switched, presses);
+  EXPECT_EQ(switched, presses) << "standard error: " << run->standardError();
   if (full) {
     quickAltEnter();
     EXPECT_TRUE(placedAt(windowed));

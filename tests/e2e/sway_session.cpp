@@ -270,6 +270,14 @@ Image SwaySession::screenshot(const std::string& outputName) const {
                         " grim -t ppm -o " + outputName + " - 2>/dev/null"));
 }
 
+void SwaySession::killCompositor() {
+  if (sway_ > 0) {
+    kill(sway_, SIGKILL);
+    waitpid(sway_, nullptr, 0);
+    sway_ = -1;
+  }
+}
+
 void SwaySession::keyDown(int evdevCode) {
   sendKey("down", evdevCode);
 }

@@ -394,7 +394,8 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   const Rect& back = record->windowedClient;
   const std::int32_t width = back.right - back.left;
   const std::int32_t height = back.bottom - back.top;
-  if ((SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) {
+  const bool sdlFullScreen = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!sdlFullScreen && !inDesktopFullScreen(record->sdlWindow)) {
     SDL_SetWindowBordered(record->sdlWindow,
                           (record->styles.style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
     placeClient(window, *record, back.left, back.top, width, height);
@@ -402,7 +403,11 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   }
   // The window manager restores the window it had. Asking for a position now would be answered
   // with the frame of the full-screen window (none), so it is asked for once the frame is back.
-  SDL_SetWindowFullscreen(record->sdlWindow, 0);
+  if (sdlFullScreen) {
+    SDL_SetWindowFullscreen(record->sdlWindow, 0);
+  } else {
+    leaveDesktopFullScreen(record->sdlWindow);
+  }
   record->clientX = back.left;
   record->clientY = back.top;
   record->placedX = back.left;
@@ -752,13 +757,14 @@ void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord&
   if (!record.fullScreenSettled) {
     return;
   }
-  // The desktop changed it by itself (its key or menu, or a manager that undid ours): SDL and
-  // the program follow, and leaving goes back to the window it had.
+  // The desktop changed it by itself (its key or menu, or a manager that undid ours): the
+  // program follows, and leaving goes back to the window it had. SDL is not told of a full
+  // screen it did not ask for: it would take the full-screen size for the window's own and
+  // restore that on leaving.
   record.fullScreen = full;
   if (full) {
     record.windowedStyles = record.styles;
     record.styles = WindowStyles{stylePopup, 0};
-    SDL_SetWindowFullscreen(record.sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     record.styles = record.windowedStyles;
     if ((SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {

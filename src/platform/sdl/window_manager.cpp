@@ -146,6 +146,28 @@ bool inDesktopFullScreen(SDL_Window* window) {
   return full;
 }
 
+void leaveDesktopFullScreen(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xWindow = None;
+  if (!xWindowOf(window, display, xWindow)) {
+    SDL_SetWindowFullscreen(window, 0);
+    return;
+  }
+  // As a pager asks (EWMH): remove the state, from a normal application.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xWindow;
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 0;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = 1;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
 #else
 
 FullScreenOffer fullScreenOffer(SDL_Window*) {
@@ -154,6 +176,10 @@ FullScreenOffer fullScreenOffer(SDL_Window*) {
 
 bool inDesktopFullScreen(SDL_Window* window) {
   return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void leaveDesktopFullScreen(SDL_Window* window) {
+  SDL_SetWindowFullscreen(window, 0);
 }
 
 #endif

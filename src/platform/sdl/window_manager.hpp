@@ -21,5 +21,7 @@ FullScreenOffer fullScreenOffer(SDL_Window* window);
 // Whether the window is in its window manager's full-screen state (_NET_WM_STATE on X11; SDL's
 // own flag, which follows the compositor, elsewhere).
 bool inDesktopFullScreen(SDL_Window* window);
+// Asks the desktop to take the window out of a full screen that it entered by itself.
+void leaveDesktopFullScreen(SDL_Window* window);
 
 }  // namespace rollwisp::sdl

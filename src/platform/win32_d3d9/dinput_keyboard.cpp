@@ -12,22 +12,79 @@ namespace rollwisp::win32_d3d9 {
 
 namespace {
 
+// Key events kept by the device between two reads.
+constexpr DWORD bufferedEvents = 64;
+constexpr std::uint8_t downBit = 0x80;
+constexpr std::uint8_t altKeys[] = {DIK_LMENU, DIK_RMENU};
+
+// The state read is the keyboard at this moment; the device's buffer of key events since the
+// last read adds what happened in between: a key that went down since is down in this read, and
+// so is an Alt key that was down when it went down. Alt released within a frame of Enter's press
+// still makes Alt+Enter, and a tap shorter than a frame still counts.
 class DirectInputKeyboardDevice final : public KeyboardDevice {
  public:
   explicit DirectInputKeyboardDevice(IDirectInputDevice8A* device) : device_(device) {}
 
-  HResult setDataFormat() override { return device_->SetDataFormat(&c_dfDIKeyboard); }
+  HResult setDataFormat() override {
+    const HRESULT result = device_->SetDataFormat(&c_dfDIKeyboard);
+    if (FAILED(result)) {
+      return result;
+    }
+    // Without a buffer the reads are of the state alone, as before.
+    DIPROPDWORD property{};
+    property.diph.dwSize = sizeof(DIPROPDWORD);
+    property.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+    property.diph.dwHow = DIPH_DEVICE;
+    property.dwData = bufferedEvents;
+    device_->SetProperty(DIPROP_BUFFERSIZE, &property.diph);
+    return result;
+  }
   HResult setCooperativeLevel(WindowHandle window, std::uint32_t flags) override {
     return device_->SetCooperativeLevel(toHwnd(window), flags);
   }
   HResult acquire() override { return device_->Acquire(); }
   HResult unacquire() override { return device_->Unacquire(); }
   HResult getDeviceState(std::uint32_t size, std::uint8_t* state) override {
-    return device_->GetDeviceState(size, state);
+    const HRESULT result = device_->GetDeviceState(size, state);
+    if (FAILED(result) || size < 256) {
+      return result;
+    }
+    addBufferedPresses(state);
+    for (const std::uint8_t alt : altKeys) {
+      altDown_[alt == DIK_RMENU] = (state[alt] & downBit) != 0;
+    }
+    return result;
   }
 
  private:
+  void addBufferedPresses(std::uint8_t* state) {
+    DIDEVICEOBJECTDATA events[bufferedEvents];
+    DWORD count = bufferedEvents;
+    if (FAILED(device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0))) {
+      return;
+    }
+    // Alt as the last read saw it, then as the events move it.
+    bool altDown[2] = {altDown_[0], altDown_[1]};
+    for (DWORD i = 0; i < count; ++i) {
+      const DWORD key = events[i].dwOfs;
+      const bool pressed = (events[i].dwData & downBit) != 0;
+      if (key == DIK_LMENU || key == DIK_RMENU) {
+        altDown[key == DIK_RMENU] = pressed;
+      }
+      if (!pressed || key > 0xFF) {
+        continue;
+      }
+      state[key] |= downBit;
+      for (const std::uint8_t alt : altKeys) {
+        if (altDown[alt == DIK_RMENU]) {
+          state[alt] |= downBit;
+        }
+      }
+    }
+  }
+
   ComHandle<IDirectInputDevice8A> device_;
+  bool altDown_[2] = {false, false};
 };
 
 class DirectInputSystem final : public InputSystem {
