@@ -148,9 +148,20 @@ bool XDisplay::hasWindowState(Window window, const char* state) {
 }
 
 Image XDisplay::capture(const Placement& area) {
-  XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                           static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                           AllPlanes, ZPixmap);
+  return captureOf(DefaultRootWindow(display_), area);
+}
+
+Image XDisplay::captureWindow(Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+    return Image{};
+  }
+  return captureOf(window, Placement{0, 0, attributes.width, attributes.height});
+}
+
+Image XDisplay::captureOf(Drawable drawable, const Placement& area) {
+  XImage* shot = XGetImage(display_, drawable, area.x, area.y, static_cast<unsigned>(area.width),
+                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (shot == nullptr) {
     throw std::runtime_error("XGetImage failed");
   }

@@ -54,6 +54,9 @@ class XDisplay {
   // Whether the window's _NET_WM_STATE, which its window manager keeps, holds the state.
   bool hasWindowState(Window window, const char* state);
   Image capture(const Placement& area);
+  // The window's own pixels, whatever the screen shows: under a rootless Xwayland the root has
+  // none of them. Empty once the window has gone.
+  Image captureWindow(Window window);
 
   void keyDown(KeySym key);
   void keyUp(KeySym key);
@@ -84,6 +87,7 @@ class XDisplay {
 
  private:
   std::optional<Window> findIn(Window parent, const std::string& title);
+  Image captureOf(Drawable drawable, const Placement& area);
   // The window's parent; empty when the window has gone.
   std::optional<Window> parentOf(Window window);
   unsigned keycodeOf(KeySym key);
