@@ -167,19 +167,24 @@ constexpr HResult invalidHandle = static_cast<HResult>(0x80070006);
 
 class SdlKeyboardDevice;
 
-// The device that key-down events go to: the last one made. A plain pointer, so that a device
+// The device that key events go to: the last one made. A plain pointer, so that a device
 // released at process exit, after everything else, finds it still there.
-SdlKeyboardDevice* keyDownTarget = nullptr;
+SdlKeyboardDevice* keyTarget = nullptr;
 
 // Acquired only while the cooperative window holds the keyboard focus, and lost with it, as a
 // foreground device is. A key that went down since the last read is down in this read even if it
-// is up again: a tap shorter than a frame still counts, once.
+// is up again: a tap shorter than a frame still counts, once. So are the modifiers that were held
+// as it went down: Alt released within a frame of Enter's press still makes Alt+Enter. A key that
+// the last read showed down and that is released and pressed again before this one is shown up
+// in this read and down in the next, so that the second press is one too.
 class SdlKeyboardDevice final : public KeyboardDevice {
  public:
-  SdlKeyboardDevice() { keyDownTarget = this; }
+  using Keys = std::bitset<SDL_NUM_SCANCODES>;
+
+  SdlKeyboardDevice() { keyTarget = this; }
   ~SdlKeyboardDevice() override {
-    if (keyDownTarget == this) {
-      keyDownTarget = nullptr;
+    if (keyTarget == this) {
+      keyTarget = nullptr;
     }
   }
   SdlKeyboardDevice(const SdlKeyboardDevice&) = delete;
@@ -205,6 +210,10 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     }
     if (!acquired_) {
       pressed_.reset();
+      carried_.reset();
+      released_.reset();
+      shown_.reset();
+      held_.reset();
     }
     acquired_ = true;
     return okResult;
@@ -229,26 +238,38 @@ class SdlKeyboardDevice final : public KeyboardDevice {
     int keyCount = 0;
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     std::memset(state, 0, keyboardStateSize);
+    shown_.reset();
+    held_.reset();
     for (const auto& [scancode, code] : keyTable) {
-      if ((scancode < keyCount && keys[scancode] != 0) || pressed_.test(scancode)) {
+      const bool held = scancode < keyCount && keys[scancode] != 0;
+      held_.set(scancode, held);
+      if ((held || pressed_.test(scancode)) && !carried_.test(scancode)) {
         state[code] = 0x80;
+        shown_.set(scancode);
       }
     }
-    pressed_.reset();
+    pressed_ = carried_;
+    carried_.reset();
+    released_.reset();
     return okResult;
   }
 
-  void keyDown(const SDL_KeyboardEvent& key) {
-    if (acquired_ && key.repeat == 0 &&
-        (window_ == nullptr || key.windowID == SDL_GetWindowID(window_)) &&
-        key.keysym.scancode < SDL_NUM_SCANCODES) {
-      pressed_.set(key.keysym.scancode);
-      // The modifiers held as the key went down count in the read that sees it, even when they
-      // are up again by then: Alt released within a frame of Enter's press still makes Alt+Enter.
-      for (const auto& [modifier, scancode] : modifierKeys) {
-        if ((key.keysym.mod & modifier) != 0) {
-          pressed_.set(scancode);
-        }
+  void key(const SDL_KeyboardEvent& event) {
+    if (!acquired_ || event.keysym.scancode >= SDL_NUM_SCANCODES ||
+        (window_ != nullptr && event.windowID != SDL_GetWindowID(window_))) {
+      return;
+    }
+    if (event.type == SDL_KEYUP) {
+      released_.set(event.keysym.scancode);
+      return;
+    }
+    if (event.repeat != 0) {
+      return;
+    }
+    press(event.keysym.scancode);
+    for (const auto& [modifier, scancode] : modifierKeys) {
+      if ((event.keysym.mod & modifier) != 0) {
+        press(scancode);
       }
     }
   }
@@ -256,11 +277,26 @@ class SdlKeyboardDevice final : public KeyboardDevice {
  private:
   bool hasFocus() const { return !foreground_ || SDL_GetKeyboardFocus() == window_; }
 
+  void press(SDL_Scancode scancode) {
+    // Shown down, but up since or already at that read (a tap it counted): a new press.
+    if (shown_.test(scancode) && (released_.test(scancode) || !held_.test(scancode))) {
+      carried_.set(scancode);
+    } else {
+      pressed_.set(scancode);
+    }
+  }
+
   SDL_Window* window_ = nullptr;
   bool foreground_ = false;
   bool acquired_ = false;
-  // Keys that went down since the last read.
-  std::bitset<SDL_NUM_SCANCODES> pressed_;
+  // Keys to show down in the next read, and those to show down only in the read after it.
+  Keys pressed_;
+  Keys carried_;
+  // Keys that the last read showed down, those that were held at that read, and keys released
+  // since then.
+  Keys shown_;
+  Keys held_;
+  Keys released_;
 };
 
 class SdlInputSystem final : public InputSystem {
@@ -273,9 +309,9 @@ class SdlInputSystem final : public InputSystem {
 
 }  // namespace
 
-void noteKeyDown(const SDL_KeyboardEvent& key) {
-  if (keyDownTarget != nullptr) {
-    keyDownTarget->keyDown(key);
+void noteKey(const SDL_KeyboardEvent& key) {
+  if (keyTarget != nullptr) {
+    keyTarget->key(key);
   }
 }
 

@@ -8,11 +8,11 @@ struct SDL_KeyboardEvent;
 
 namespace rollwisp::sdl {
 
-// Hands a key-down event to the keyboard device, which counts a key that went down since its last
+// Hands a key event to the keyboard device, which counts a key that went down since its last
 // read as down in that read even if it is up again. SDL's key state, which the device reads for
 // the rest, moves only as SDL's event queue is pumped; the window system pumps it and calls this
-// for each key-down event it meets there.
-void noteKeyDown(const SDL_KeyboardEvent& key);
+// for each key event it meets there.
+void noteKey(const SDL_KeyboardEvent& key);
 
 class SdlKeyboardSource final : public KeyboardSource {
  public:

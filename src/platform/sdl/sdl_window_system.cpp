@@ -775,9 +775,9 @@ void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord&
 }
 
 void SdlWindowSystem::translateEvent(const SDL_Event& event) {
-  if (event.type == SDL_KEYDOWN) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
     // The keyboard's one feed besides SDL's key state, which this pump moves as well.
-    noteKeyDown(event.key);
+    noteKey(event.key);
     return;
   }
   if (event.type != SDL_WINDOWEVENT) {
