@@ -61,7 +61,12 @@ class WindowManagerEnvironment : public testing::Environment {
     // under this check.
     XDisplay x;
     kill(-pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    // 9wm does not end on SIGTERM.
+    if (!waitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                   std::chrono::seconds(5))) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
     pid_ = -1;
     EXPECT_TRUE(waitUntil([&] { return x.windowManagerName().empty(); }))
         << "the window manager's check window is still there";
