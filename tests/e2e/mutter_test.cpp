@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "bus_desktop.hpp"
 #include "image_measures.hpp"
 #include "key_client.hpp"
-#include "mutter_session.hpp"
 #include "program_fixture.hpp"
 #include "program_run.hpp"
 #include "sway_session.hpp"
@@ -28,6 +28,16 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds quickTap{60};
+
+const BusDesktopKind mutter{
+    "mutter",
+    "exec mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display=\"$SOCKET\" "
+    "$XWAYLAND",
+    "",
+    "--no-x11",
+    ".mutter-Xwaylandauth.",
+    {},
+    ROLLWISP_REMOTE_DESKTOP_KEYS};
 // The bottom rows of a full-screen window: lit where the scene reaches.
 constexpr Region bottomRows{0, 1000, 1920, 80};
 
@@ -76,7 +86,7 @@ class MutterTest : public testing::Test {
     EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
   }
 
-  std::unique_ptr<MutterSession> desktop;
+  std::unique_ptr<BusDesktop> desktop;
   std::unique_ptr<KeyClient> keys;
   std::unique_ptr<ProgramRun> run;
 
@@ -85,7 +95,7 @@ class MutterTest : public testing::Test {
 };
 
 TEST_F(MutterTest, NativeKeyboardPluggedInAfterTheStartReachesTheProgram) {
-  ASSERT_NO_THROW(desktop = std::make_unique<MutterSession>(false));
+  ASSERT_NO_THROW(desktop = std::make_unique<BusDesktop>(mutter, false));
   run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,
                                      desktop->environment(false));
   // Drawing frame after frame, it has started and its window is up.
@@ -97,7 +107,7 @@ TEST_F(MutterTest, NativeKeyboardPluggedInAfterTheStartReachesTheProgram) {
 }
 
 TEST_F(MutterTest, XwaylandSceneAndFullScreenBothWaysThenEscape) {
-  ASSERT_NO_THROW(desktop = std::make_unique<MutterSession>(true));
+  ASSERT_NO_THROW(desktop = std::make_unique<BusDesktop>(mutter, true));
   ASSERT_NO_THROW(keys = desktop->plugKeyboard());
   desktop->useXDisplayHere();
   XDisplay x;
