@@ -36,8 +36,11 @@ test_packages=(
   openbox fluxbox i3-wm sway xwayland grim libwayland-dev libxkbcommon-dev nlohmann-json3-dev
   x11-xserver-utils
   # More desktops: xfwm4 with its settings daemon on a session bus of its own; twm and 9wm,
-  # without the EWMH full-screen state; weston's headless compositor, which offers no seat.
-  xfwm4 xfconf dbus-daemon twm 9wm weston
+  # without the EWMH full-screen state; weston's headless compositor, which offers no seat;
+  # GNOME's mutter and KDE's KWin headless, each on a session bus of its own, keys and
+  # screenshots through clients of ours on GIO and KDE's fake input protocol.
+  xfwm4 xfconf dbus-daemon dbus-bin twm 9wm weston mutter kwin-wayland plasma-wayland-protocols
+  libglib2.0-dev
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format

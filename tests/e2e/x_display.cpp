@@ -315,6 +315,11 @@ bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
                                             BlackPixel(display_, DefaultScreen(display_)),
                                             WhitePixel(display_, DefaultScreen(display_)));
   XStoreName(display_, window, "window manager probe");
+  // Placed where it is, so that a manager that lets the person place windows without a position
+  // of their own (9wm, twm) maps it at once.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  XSetWMNormalHints(display_, window, &hints);
   XMapWindow(display_, window);
   XSync(display_, False);
   const bool framed = waitUntil(
