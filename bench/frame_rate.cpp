@@ -32,11 +32,12 @@
 #include "motion/frame_timer.hpp"
 #include "sample_limit.hpp"
 #include "scene/scene_render.hpp"
-#include "sdl/gl_graphics_platform.hpp"
 #include "sdl/sdl_clock.hpp"
+#include "sdl/sdl_graphics_platform.hpp"
 #include "sdl/sdl_keyboard.hpp"
 #include "sdl/sdl_window_system.hpp"
 #include "support/allocation_counter.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace {
 
@@ -279,10 +280,11 @@ int main(int argc, char** argv) {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int result = 1;
   {
-    rollwisp::sdl::SdlWindowSystem windows;
-    rollwisp::sdl::GlGraphicsPlatform gl;
+    rollwisp::win32_shape::KeyLatch keys;
+    rollwisp::sdl::SdlWindowSystem windows(keys);
+    rollwisp::sdl::SdlGraphicsPlatform gl;
     rollwisp::bench::SampleLimit graphics(gl, options->samples.value_or(anySamples));
-    rollwisp::sdl::SdlKeyboardSource keyboard(instance);
+    rollwisp::sdl::SdlKeyboardSource keyboard(instance, keys);
     rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{windows, graphics, keyboard, clock};
     if (!rollwisp::startProgram(platform, instance, rollwisp::showNormal)) {

@@ -26,7 +26,7 @@ void setSpringConstant(float k) {
 // command's keys, which would then change the constant both ways at once.
 KeyCode typedKeyOutside(char character, KeyCode taken, KeyCode alsoTaken) {
   const KeyCode key = KeyInput::keyTyping(character);
-  return key == taken || key == alsoTaken ? KeyCode{0} : key;
+  return key == taken || key == alsoTaken ? noKeyCode : key;
 }
 
 }  // namespace

@@ -64,20 +64,18 @@ void switchDisplayMode() {
   fitToClient();
 }
 
-void followDesktopFullScreen(bool full) {
-  if (full == fullScreen) {
+void adoptDesktopFullScreen() {
+  if (fullScreen) {
     return;
   }
-  fullScreen = full;
-  if (full) {
-    // The window is full screen already: the window system, which saw it before, brings it back
-    // on leaving; the outer size saved here is replaced by the size messages of leaving.
-    WindowSystem& windows = windowSystem();
-    savedExStyle = windows.getWindowLong(mainWindow, windowLongExStyle);
-    savedStyle = windows.getWindowLong(mainWindow, windowLongStyle);
-    windows.windowRect(mainWindow, savedWindowRect);
-  }
-  presentParams.windowed = !full;
+  fullScreen = true;
+  // The window is full screen already: the window system, which saw it before, brings it back
+  // on leaving; the outer size saved here is replaced by the size messages of leaving.
+  WindowSystem& windows = windowSystem();
+  savedExStyle = windows.getWindowLong(mainWindow, windowLongExStyle);
+  savedStyle = windows.getWindowLong(mainWindow, windowLongStyle);
+  windows.windowRect(mainWindow, savedWindowRect);
+  presentParams.windowed = false;
   fitToClient();
 }
 

@@ -19,10 +19,9 @@ extern std::int32_t fittedClientHeight;
 // Toggles fullScreen, reshapes the window, resets the device into the new presentation and
 // fits the lens to the new client size.
 void switchDisplayMode();
-// The desktop entered or left full screen, or would not enter it: fullScreen and the
-// presentation follow what the window is now. Full screen that the desktop entered by itself is
-// left again by Alt+Enter, back to the window the desktop had made full screen.
-void followDesktopFullScreen(bool full);
+// The desktop has made the window full screen by itself: fullScreen and the presentation follow,
+// and Alt+Enter leaves it again, back to the window the desktop had made full screen.
+void adoptDesktopFullScreen();
 // Records that the back buffer and the lens are those of the present client size.
 void markClientSizeFitted();
 // When the client size is not the one fitted (a window manager tiled the window, made it full

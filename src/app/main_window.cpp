@@ -85,6 +85,15 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
       // default procedure marks the window painted.
       paintPending = true;
       break;
+    case messageFullScreenEnded:
+      // The desktop has left full screen already; the window, the device and the lens follow.
+      if (fullScreen) {
+        switchDisplayMode();
+      }
+      break;
+    case messageFullScreenStarted:
+      adoptDesktopFullScreen();
+      break;
     case messageActivate:
       // The whole wParam is compared: a minimised window's activation carries a non-zero high
       // half and leaves the flag as it is.
@@ -98,9 +107,6 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
         appActive = true;
       }
       break;
-    case messageDesktopFullScreen:
-      followDesktopFullScreen(wParam != 0);
-      return 0;
     default:
       break;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The one top-level window: its class record, creation at half the monitor it starts on, the
-// window procedure that tracks client size, activity and what needs painting, and pinning the
-// main thread to one processor.
+// window procedure that tracks client size, activity and what needs painting and follows a
+// desktop out of full screen, and pinning the main thread to one processor.
 
 #include <cstdint>
 

@@ -8,6 +8,9 @@ namespace rollwisp {
 
 using KeyCode = std::uint8_t;
 
+// No DirectInput key has code 0: it stands for none, which never reads down.
+inline constexpr KeyCode noKeyCode = 0;
+
 inline constexpr KeyCode keyEscape = 0x01;
 inline constexpr KeyCode keyMinus = 0x0C;
 inline constexpr KeyCode keyEquals = 0x0D;

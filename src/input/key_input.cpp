@@ -38,7 +38,7 @@ void KeyInput::setSource(KeyboardSource* source) {
 }
 
 KeyCode KeyInput::keyTyping(char character) {
-  return keyboardSource != nullptr ? keyboardSource->keyCodeTyping(character) : KeyCode{0};
+  return keyboardSource != nullptr ? keyboardSource->keyCodeTyping(character) : noKeyCode;
 }
 
 void KeyInput::resetForTests() {

@@ -29,7 +29,7 @@ class KeyInput {
   // Down now and up in the snapshot before.
   bool wasPressed(KeyCode key) const;
   // The key that types the character on the user's layout, which need not be where the key
-  // codes put it (a German keyboard's + is right of its P); 0, never down, when none does.
+  // codes put it (a German keyboard's + is right of its P); noKeyCode when none does.
   static KeyCode keyTyping(char character);
 
   std::unique_ptr<InputSystem> directInput;

@@ -16,6 +16,7 @@
 #include "sdl/sdl_keyboard.hpp"
 #include "sdl/sdl_window_system.hpp"
 #include "wait_until.hpp"
+#include "win32_shape/key_latch.hpp"
 #include "x_display.hpp"
 
 namespace rollwisp::e2e {
@@ -117,7 +118,6 @@ class SdlShellTest : public testing::Test {
     if (!dispatchUntil(messageActivate, activeActive)) {
       return nullptr;
     }
-    sdl::SdlKeyboardSource source(nullptr);
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<KeyboardDevice> device;
     if (source.createInput(nullptr, directInputVersion, input) != okResult ||
@@ -138,7 +138,10 @@ class SdlShellTest : public testing::Test {
   }
 
   XDisplay x;
-  sdl::SdlWindowSystem system;
+  // As main wires them: the window system latches the keys that the keyboard reads.
+  win32_shape::KeyLatch keys;
+  sdl::SdlWindowSystem system{keys};
+  sdl::SdlKeyboardSource source{nullptr, keys};
 };
 
 TEST_F(SdlShellTest, PlacementAndSizeMessagesArriveBeforeTheCallsReturn) {
@@ -243,7 +246,6 @@ TEST_F(SdlShellTest, FocusDrivesActivationAndTheKeyboardDevice) {
   system.showWindow(window, showNormal);
   ASSERT_TRUE(dispatchUntil(messageActivate, activeActive));
 
-  sdl::SdlKeyboardSource source(nullptr);
   std::unique_ptr<InputSystem> input;
   ASSERT_EQ(source.createInput(nullptr, directInputVersion, input), okResult);
   std::unique_ptr<KeyboardDevice> device;

@@ -8,7 +8,9 @@
 # first (CMakeLists.txt passes ROLLWISP_FLOORS, then ROLLWISP_PLATFORM_FLOORS). A backend's folder
 # is named platform/<backend> there, and its headers are included as "<backend>/<file>". A file
 # may include its own folder's headers (by bare name or "<folder>/<file>") and those of folders on
-# lower floors, nothing else.
+# lower floors, nothing else; and of a backend's files only its main.cpp may include the top floor
+# of the core (the shell, which it hands its services): the rest stand beside the shell, never
+# calling up into it.
 set -euo pipefail
 
 if (($# < 2)); then
@@ -43,12 +45,16 @@ function complain(file, lineNumber, message) {
 
 BEGIN {
   floorCount = split(floorList, floors, "|") - 1
+  shellFloor = -1
   for (i = 1; i <= floorCount; ++i) {
     n = split(floors[i], folders, " ")
     floorNames[i - 1] = ""
     for (j = 1; j <= n; ++j) {
       floorOf[folders[j]] = i - 1
       floorNames[i - 1] = floorNames[i - 1] (j > 1 ? ", " : "") folders[j]
+      if (folders[j] !~ /^platform\//) {
+        shellFloor = i - 1
+      }
     }
   }
 }
@@ -97,6 +103,12 @@ BEGIN {
       target = folder
     }
     if (target == folder) {
+      continue
+    }
+    if (prefix != "" && target in floorOf && floorOf[target] == shellFloor &&
+        file !~ /\/main\.cpp$/) {
+      complain(file, lineNumber, folder " includes \"" included "\" from " target ", the shell: " \
+               "only the main.cpp of a backend may, to hand the shell its services.")
       continue
     }
     if (target in floorOf && floorOf[target] < floor) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The floor check against a small tree of its own, with floors low < left, right < high and the
-# backends' floors above them, platform/mid < platform/back, platform/other: the tree as made
-# passes; each include planted below breaks the floors in its own way, and the check must fail on
-# it, name the planted file and line and print the floors.
+# The floor check against a small tree of its own, with floors low < left, right < high (the
+# shell) and the backends' floors above them, platform/mid < platform/back, platform/other: the
+# tree as made passes; each include planted below breaks the floors in its own way, and the check
+# must fail on it, name the planted file and line and print the floors.
 #
 #   check_floors_test.sh CHECK_FLOORS_SH
 set -euo pipefail
@@ -27,7 +27,7 @@ make_tree() {
   write right/right.hpp '#pragma once' '#include "low/low.hpp"'
   write high/high.cpp '#include "high.hpp"' '#include "left/left.hpp"' '#include "right/right.hpp"'
   write high/high.hpp '#pragma once'
-  write platform/mid/mid.hpp '#pragma once' '#include "high/high.hpp"'
+  write platform/mid/mid.hpp '#pragma once' '#include "left/left.hpp"'
   write platform/back/main.cpp '#include "back.hpp"' '#include "high/high.hpp"' \
     '#include "mid/mid.hpp"' '#include <SDL.h>'
   write platform/back/back.hpp '#pragma once' '#include "low/low.hpp"'
@@ -71,6 +71,8 @@ expect_rejected high/high.cpp '#include "nowhere/nowhere.hpp"' "on no floor belo
 expect_rejected high/high.cpp '#include "back/back.hpp"' "a floor above it"
 expect_rejected platform/mid/mid.hpp '#include "back/back.hpp"' "a floor above it"
 expect_rejected platform/back/main.cpp '#include "other/other.hpp"' "across its floor"
+expect_rejected platform/back/back.hpp '#include "high/high.hpp"' "only the main.cpp of a backend"
+expect_rejected platform/mid/mid.hpp '#include <high/high.hpp>' "only the main.cpp of a backend"
 expect_rejected stray/stray.hpp '#pragma once' "stands on no floor"
 expect_rejected platform/stray/stray.hpp '#pragma once' "stands on no floor"
 

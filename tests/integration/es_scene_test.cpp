@@ -25,6 +25,7 @@
 #include "sdl/sdl_gl_context.hpp"
 #include "sdl/sdl_gl_display.hpp"
 #include "sdl/sdl_window_system.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace rollwisp::gl {
 namespace {
@@ -104,7 +105,8 @@ Picture drawScene(GraphicsPlatform& graphics) {
   Picture picture;
   EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
-    sdl::SdlWindowSystem windows;
+    win32_shape::KeyLatch keys;
+    sdl::SdlWindowSystem windows(keys);
     setWindowSystem(&windows);
     setGraphicsPlatform(&graphics);
     mainWindowClass = describeWindowClass(nullptr);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "gfx/graphics.hpp"
-#include "sdl/gl_graphics_platform.hpp"
-#include "sdl/sdl_gl_window.hpp"
+#include "sdl/opengl_window.hpp"
+#include "sdl/sdl_graphics_platform.hpp"
 
 namespace rollwisp::gl {
 
@@ -19,7 +19,7 @@ class GlDeviceFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    system_ = sdl::GlGraphicsPlatform().createGraphicsSystem(sdkVersion);
+    system_ = sdl::SdlGraphicsPlatform().createGraphicsSystem(sdkVersion);
     ASSERT_NE(system_, nullptr);
     // As the program's window system makes its windows.
     window_ =

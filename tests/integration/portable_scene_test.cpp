@@ -16,8 +16,9 @@
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
 #include "scene/view_options.hpp"
-#include "sdl/gl_graphics_platform.hpp"
+#include "sdl/sdl_graphics_platform.hpp"
 #include "sdl/sdl_window_system.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace rollwisp::gl {
 namespace {
@@ -26,7 +27,7 @@ class PortableSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    windows_ = std::make_unique<sdl::SdlWindowSystem>();
+    windows_ = std::make_unique<sdl::SdlWindowSystem>(keys_);
     setWindowSystem(windows_.get());
     setGraphicsPlatform(&graphics_);
     mainWindowClass = describeWindowClass(nullptr);
@@ -50,7 +51,8 @@ class PortableSceneTest : public ::testing::Test {
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
   }
 
-  sdl::GlGraphicsPlatform graphics_;
+  sdl::SdlGraphicsPlatform graphics_;
+  win32_shape::KeyLatch keys_;
   std::unique_ptr<sdl::SdlWindowSystem> windows_;
 };
 

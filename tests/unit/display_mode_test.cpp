@@ -140,6 +140,33 @@ TEST_F(DisplayModeTest, DesktopFullScreenGetsTheSamePresentationAndLens) {
   EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
 }
 
+// The browser leaves its full screen by itself on Escape; the program follows through a message
+// of the window's, never through a call of the backend's.
+TEST_F(DisplayModeTest, ADesktopThatEndsFullScreenTakesTheProgramBackToTheWindow) {
+  windows.desktopFullScreen = true;
+  const Rect windowed = windows.outer;
+  switchDisplayMode();
+  ASSERT_TRUE(fullScreen);
+  graphics.resetParameters.clear();
+
+  windowProc(mainWindow, messageFullScreenEnded, 0, 0);
+  EXPECT_FALSE(fullScreen);
+  ASSERT_EQ(windows.fullScreenCalls.size(), 2u);
+  EXPECT_FALSE(windows.fullScreenCalls[1].enter);
+  EXPECT_EQ(corners(windows.fullScreenCalls[1].outer), corners(windowed));
+  ASSERT_EQ(graphics.resetParameters.size(), 1u);
+  EXPECT_TRUE(graphics.resetParameters[0].windowed);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferWidth, 960u);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferHeight, 540u);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(960.0f / 540.0f)));
+
+  // Already in the window: nothing to follow.
+  windowProc(mainWindow, messageFullScreenEnded, 0, 0);
+  EXPECT_FALSE(fullScreen);
+  EXPECT_EQ(windows.fullScreenCalls.size(), 2u);
+  EXPECT_EQ(graphics.resetParameters.size(), 1u);
+}
+
 TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
   for (bool desktop : {false, true}) {
     SCOPED_TRACE(desktop ? "desktop full screen" : "Win32 steps");

@@ -9,11 +9,12 @@
 
 #include "app/platform.hpp"
 #include "base/start_up_phases.hpp"
-#include "gl_graphics_platform.hpp"
 #include "sdl_clock.hpp"
+#include "sdl_graphics_platform.hpp"
 #include "sdl_keyboard.hpp"
 #include "sdl_window_system.hpp"
 #include "wayland_desktop.hpp"
+#include "win32_shape/key_latch.hpp"
 #include "x11_desktop.hpp"
 
 namespace {
@@ -85,9 +86,11 @@ int main(int, char**) {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int exitCode = 0;
   {
-    rollwisp::sdl::SdlWindowSystem window;
-    rollwisp::sdl::GlGraphicsPlatform graphics;
-    rollwisp::sdl::SdlKeyboardSource keyboard(instance);
+    // The window system latches the key events it pumps; the keyboard reads them there.
+    rollwisp::win32_shape::KeyLatch keys;
+    rollwisp::sdl::SdlWindowSystem window(keys);
+    rollwisp::sdl::SdlGraphicsPlatform graphics;
+    rollwisp::sdl::SdlKeyboardSource keyboard(instance, keys);
     rollwisp::sdl::SdlClock clock;
     const rollwisp::Platform platform{window, graphics, keyboard, clock};
     exitCode = rollwisp::winMain(platform, instance, rollwisp::showNormal);

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "font_raster.hpp"
+#include "opengl_window.hpp"
 #include "sdl_gl_context.hpp"
-#include "sdl_gl_window.hpp"
 
 namespace rollwisp::sdl {
 

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <bitset>
-#include <cstring>
 #include <utility>
 
 #include "input/key_codes.hpp"
@@ -153,170 +151,15 @@ constexpr std::pair<SDL_Scancode, KeyCode> keyTable[] = {
     {SDL_SCANCODE_MEDIASELECT, keyMediaSelect},
 };
 
-// The modifier keys that a key event's modifier state names.
-constexpr std::pair<Uint16, SDL_Scancode> modifierKeys[] = {
-    {KMOD_LSHIFT, SDL_SCANCODE_LSHIFT}, {KMOD_RSHIFT, SDL_SCANCODE_RSHIFT},
-    {KMOD_LCTRL, SDL_SCANCODE_LCTRL},   {KMOD_RCTRL, SDL_SCANCODE_RCTRL},
-    {KMOD_LALT, SDL_SCANCODE_LALT},     {KMOD_RALT, SDL_SCANCODE_RALT},
-    {KMOD_LGUI, SDL_SCANCODE_LGUI},     {KMOD_RGUI, SDL_SCANCODE_RGUI},
-};
-
-constexpr std::uint32_t keyboardStateSize = 256;
-constexpr HResult invalidParameter = static_cast<HResult>(0x80070057);
-constexpr HResult invalidHandle = static_cast<HResult>(0x80070006);
-
-class SdlKeyboardDevice;
-
-// The device that key events go to: the last one made. A plain pointer, so that a device
-// released at process exit, after everything else, finds it still there.
-SdlKeyboardDevice* keyTarget = nullptr;
-
-// Acquired only while the cooperative window holds the keyboard focus, and lost with it, as a
-// foreground device is. A key that went down since the last read is down in this read even if it
-// is up again: a tap shorter than a frame still counts, once. So are the modifiers that were held
-// as it went down: Alt released within a frame of Enter's press still makes Alt+Enter. A key that
-// the last read showed down and that is released and pressed again before this one is shown up
-// in this read and down in the next, so that the second press is one too.
-class SdlKeyboardDevice final : public KeyboardDevice {
- public:
-  using Keys = std::bitset<SDL_NUM_SCANCODES>;
-
-  SdlKeyboardDevice() { keyTarget = this; }
-  ~SdlKeyboardDevice() override {
-    if (keyTarget == this) {
-      keyTarget = nullptr;
-    }
-  }
-  SdlKeyboardDevice(const SdlKeyboardDevice&) = delete;
-  SdlKeyboardDevice& operator=(const SdlKeyboardDevice&) = delete;
-
-  HResult setDataFormat() override { return okResult; }
-
-  HResult setCooperativeLevel(WindowHandle window, std::uint32_t flags) override {
-    // As DirectInput, no foreground level without a window: while no window has the keyboard
-    // (a seat whose keyboard comes later) the device is made again on each read until one has,
-    // instead of being tied to no window and lost once ours gets the focus.
-    if (window == nullptr && (flags & cooperativeForeground) != 0) {
-      return invalidHandle;
-    }
-    window_ = reinterpret_cast<SDL_Window*>(window);
-    foreground_ = (flags & cooperativeForeground) != 0;
-    return okResult;
-  }
-
-  HResult acquire() override {
-    if (!hasFocus()) {
-      return notAcquired;
-    }
-    if (!acquired_) {
-      pressed_.reset();
-      carried_.reset();
-      released_.reset();
-      shown_.reset();
-      held_.reset();
-    }
-    acquired_ = true;
-    return okResult;
-  }
-
-  HResult unacquire() override {
-    acquired_ = false;
-    return okResult;
-  }
-
-  HResult getDeviceState(std::uint32_t size, std::uint8_t* state) override {
-    if (size != keyboardStateSize || state == nullptr) {
-      return invalidParameter;
-    }
-    if (!acquired_) {
-      return notAcquired;
-    }
-    if (!hasFocus()) {
-      acquired_ = false;
-      return inputLost;
-    }
-    int keyCount = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-    std::memset(state, 0, keyboardStateSize);
-    shown_.reset();
-    held_.reset();
-    for (const auto& [scancode, code] : keyTable) {
-      const bool held = scancode < keyCount && keys[scancode] != 0;
-      held_.set(scancode, held);
-      if ((held || pressed_.test(scancode)) && !carried_.test(scancode)) {
-        state[code] = 0x80;
-        shown_.set(scancode);
-      }
-    }
-    pressed_ = carried_;
-    carried_.reset();
-    released_.reset();
-    return okResult;
-  }
-
-  void key(const SDL_KeyboardEvent& event) {
-    if (!acquired_ || event.keysym.scancode >= SDL_NUM_SCANCODES ||
-        (window_ != nullptr && event.windowID != SDL_GetWindowID(window_))) {
-      return;
-    }
-    if (event.type == SDL_KEYUP) {
-      released_.set(event.keysym.scancode);
-      return;
-    }
-    if (event.repeat != 0) {
-      return;
-    }
-    press(event.keysym.scancode);
-    for (const auto& [modifier, scancode] : modifierKeys) {
-      if ((event.keysym.mod & modifier) != 0) {
-        press(scancode);
-      }
-    }
-  }
-
- private:
-  bool hasFocus() const { return !foreground_ || SDL_GetKeyboardFocus() == window_; }
-
-  void press(SDL_Scancode scancode) {
-    // Shown down, but up since or already at that read (a tap it counted): a new press.
-    if (shown_.test(scancode) && (released_.test(scancode) || !held_.test(scancode))) {
-      carried_.set(scancode);
-    } else {
-      pressed_.set(scancode);
-    }
-  }
-
-  SDL_Window* window_ = nullptr;
-  bool foreground_ = false;
-  bool acquired_ = false;
-  // Keys to show down in the next read, and those to show down only in the read after it.
-  Keys pressed_;
-  Keys carried_;
-  // Keys that the last read showed down, those that were held at that read, and keys released
-  // since then.
-  Keys shown_;
-  Keys held_;
-  Keys released_;
-};
-
-class SdlInputSystem final : public InputSystem {
- public:
-  HResult createKeyboard(std::unique_ptr<KeyboardDevice>& device) override {
-    device = std::make_unique<SdlKeyboardDevice>();
-    return okResult;
-  }
-};
-
 }  // namespace
 
-void noteKey(const SDL_KeyboardEvent& key) {
-  if (keyTarget != nullptr) {
-    keyTarget->key(key);
+KeyCode keyCodeOfScancode(SDL_Scancode scancode) {
+  for (const auto& [key, code] : keyTable) {
+    if (key == scancode) {
+      return code;
+    }
   }
-}
-
-InstanceHandle SdlKeyboardSource::moduleHandle() {
-  return instance_;
+  return noKeyCode;
 }
 
 WindowHandle SdlKeyboardSource::foregroundWindow() {
@@ -330,18 +173,7 @@ std::uint8_t SdlKeyboardSource::keyCodeTyping(char character) {
   if (scancode == SDL_SCANCODE_UNKNOWN && character == '+') {
     scancode = SDL_GetScancodeFromKey(SDLK_EQUALS);
   }
-  for (const auto& [key, code] : keyTable) {
-    if (key == scancode && scancode != SDL_SCANCODE_UNKNOWN) {
-      return code;
-    }
-  }
-  return 0;
-}
-
-HResult SdlKeyboardSource::createInput(InstanceHandle, std::uint32_t,
-                                       std::unique_ptr<InputSystem>& input) {
-  input = std::make_unique<SdlInputSystem>();
-  return okResult;
+  return scancode != SDL_SCANCODE_UNKNOWN ? keyCodeOfScancode(scancode) : noKeyCode;
 }
 
 }  // namespace rollwisp::sdl

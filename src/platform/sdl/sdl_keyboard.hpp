@@ -1,31 +1,24 @@
 #pragma once
-// The keyboard source on SDL: the keyboard state that SDL keeps from its events, mapped to
-// DirectInput key codes, acquired only while our window has the keyboard focus.
+// The keyboard on SDL: SDL's scancodes as DirectInput key codes, and the keyboard source whose
+// device reads the keys that the window system latches from SDL's key events, acquired only
+// while the cooperative window has SDL's keyboard focus.
 
-#include "input/keyboard_source.hpp"
+#include <SDL_scancode.h>
 
-struct SDL_KeyboardEvent;
+#include "input/key_codes.hpp"
+#include "win32_shape/latched_keyboard.hpp"
 
 namespace rollwisp::sdl {
 
-// Hands a key event to the keyboard device, which counts a key that went down since its last
-// read as down in that read even if it is up again. SDL's key state, which the device reads for
-// the rest, moves only as SDL's event queue is pumped; the window system pumps it and calls this
-// for each key event it meets there.
-void noteKey(const SDL_KeyboardEvent& key);
+// The DirectInput key code of the key at that place; noKeyCode for one the table does not hold.
+KeyCode keyCodeOfScancode(SDL_Scancode scancode);
 
-class SdlKeyboardSource final : public KeyboardSource {
+class SdlKeyboardSource final : public win32_shape::LatchedKeyboardSource {
  public:
-  explicit SdlKeyboardSource(InstanceHandle instance) : instance_(instance) {}
+  using LatchedKeyboardSource::LatchedKeyboardSource;
 
-  InstanceHandle moduleHandle() override;
   WindowHandle foregroundWindow() override;
-  HResult createInput(InstanceHandle instance, std::uint32_t version,
-                      std::unique_ptr<InputSystem>& input) override;
   std::uint8_t keyCodeTyping(char character) override;
-
- private:
-  InstanceHandle instance_;
 };
 
 }  // namespace rollwisp::sdl

@@ -7,17 +7,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
-#include "sdl_gl_window.hpp"
+#include "desktop_monitors.hpp"
+#include "opengl_window.hpp"
 #include "sdl_keyboard.hpp"
 #include "wayland_desktop.hpp"
-#include "window_manager.hpp"
+#include "win32_shape/win32_values.hpp"
 #include "x11_desktop.hpp"
 
 namespace rollwisp::sdl {
+
+using win32_shape::WindowStyles;
 
 namespace {
 
@@ -25,38 +27,29 @@ namespace {
 constexpr std::uint32_t framedStyles = 0x00C00000u | 0x00040000u;
 
 constexpr std::int32_t defaultDpi = 96;
-// Windows 7 (6.1): the font quality the shell picks from it matches what the GL font draws.
-constexpr std::uint32_t reportedVersion = 6u | (1u << 8);
-constexpr std::uintptr_t activeMinimised = 0x00010000u;
-constexpr std::int32_t messageBoxOk = 1;
-constexpr std::int32_t showHide = 0;
-// How often a settled position is asked for again when the window manager put it elsewhere.
-constexpr int maxPlacementChecks = 2;
 // How long the inactive loop waits before it looks at the connection to the desktop again.
 constexpr std::uint32_t desktopCheckMilliseconds = 250;
 
+// The modifier keys that a key event's modifier state names.
+constexpr std::pair<Uint16, SDL_Scancode> modifierKeys[] = {
+    {KMOD_LSHIFT, SDL_SCANCODE_LSHIFT}, {KMOD_RSHIFT, SDL_SCANCODE_RSHIFT},
+    {KMOD_LCTRL, SDL_SCANCODE_LCTRL},   {KMOD_RCTRL, SDL_SCANCODE_RCTRL},
+    {KMOD_LALT, SDL_SCANCODE_LALT},     {KMOD_RALT, SDL_SCANCODE_RALT},
+    {KMOD_LGUI, SDL_SCANCODE_LGUI},     {KMOD_RGUI, SDL_SCANCODE_RGUI},
+};
+
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
-}
-
-std::intptr_t sizeParameter(std::int32_t width, std::int32_t height) {
-  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(width) & 0xFFFFu) |
-                                    ((static_cast<std::uint32_t>(height) & 0xFFFFu) << 16));
 }
 
 bool isShown(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
 }
 
-// Drawable pixels per unit of SDL's window coordinates: 1 on X, the output's scale on Wayland.
-int pixelScale(SDL_Window* window) {
-  int width = 0;
-  int height = 0;
-  int drawableWidth = 0;
-  int drawableHeight = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-  return width > 0 && drawableWidth >= width ? drawableWidth / width : 1;
+template <typename Record>
+Rect clientRectOf(const Record& record) {
+  return Rect{record.clientX, record.clientY, record.clientX + record.clientWidth,
+              record.clientY + record.clientHeight};
 }
 
 std::pair<std::int32_t, std::int32_t> drawableSize(SDL_Window* window) {
@@ -64,39 +57,6 @@ std::pair<std::int32_t, std::int32_t> drawableSize(SDL_Window* window) {
   int height = 0;
   SDL_GL_GetDrawableSize(window, &width, &height);
   return {width, height};
-}
-
-bool onX11() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && std::strcmp(driver, "x11") == 0;
-}
-
-std::int64_t overlap(const Rect& a, const Rect& b) {
-  const std::int64_t width = std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
-  const std::int64_t height = std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
-  return width > 0 && height > 0 ? width * height : 0;
-}
-
-std::int64_t squaredDistance(const Rect& a, const Rect& b) {
-  const std::int64_t dx =
-      std::max<std::int64_t>({std::int64_t{a.left} - b.right, std::int64_t{b.left} - a.right, 0});
-  const std::int64_t dy =
-      std::max<std::int64_t>({std::int64_t{a.top} - b.bottom, std::int64_t{b.top} - a.bottom, 0});
-  return dx * dx + dy * dy;
-}
-
-MonitorHandle monitorHandle(std::size_t index) {
-  return reinterpret_cast<MonitorHandle>(static_cast<std::uintptr_t>(index + 1));
-}
-
-// SDL learns the frame from the window manager some time after the window is first shown.
-bool frameKnown(SDL_Window* window) {
-  int top = 0;
-  int left = 0;
-  int bottom = 0;
-  int right = 0;
-  return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
-         (top != 0 || left != 0 || bottom != 0 || right != 0);
 }
 
 // Shows the window and gives it the keyboard focus, as activating a window does on Windows. The
@@ -151,7 +111,7 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
   record.styles = WindowStyles{style, exStyle};
   record.clientX = x + frame.left;
   record.clientY = y + frame.top;
-  requestPosition(record, record.clientX, record.clientY);
+  record.placement.request(sdlWindow, record.clientX, record.clientY);
   // Creation reports the first client size to the procedure, as CreateWindowExA does.
   record.clientWidth = -1;
   sendSize(window, record, clientWidth, clientHeight);
@@ -160,7 +120,7 @@ WindowHandle SdlWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
 
 std::int32_t SdlWindowSystem::systemMetric(std::int32_t index) {
   // The primary monitor's size, as on Windows.
-  const std::vector<MonitorInfo> known = monitors();
+  const std::vector<MonitorInfo> known = desktopMonitors(anyWindow());
   if (known.empty()) {
     return 0;
   }
@@ -177,47 +137,23 @@ std::int32_t SdlWindowSystem::systemMetric(std::int32_t index) {
 
 MonitorHandle SdlWindowSystem::monitorFromWindow(WindowHandle window, std::uint32_t flags) {
   const WindowRecord* record = find(window);
-  const std::vector<MonitorInfo> known = monitors();
-  if (record == nullptr || known.empty()) {
+  if (record == nullptr) {
     return nullptr;
-  }
-  if (!onX11()) {
-    // Only the compositor knows where a Wayland window is; SDL hears which output it entered.
-    const int display = SDL_GetWindowDisplayIndex(record->sdlWindow);
-    return display >= 0 && static_cast<std::size_t>(display) < known.size() ? monitorHandle(display)
-                                                                            : monitorHandle(0);
   }
   const Rect client{record->clientX, record->clientY, record->clientX + record->clientWidth,
                     record->clientY + record->clientHeight};
-  std::size_t best = known.size();
-  std::int64_t bestOverlap = 0;
-  std::size_t nearest = 0;
-  for (std::size_t i = 0; i < known.size(); ++i) {
-    if (overlap(known[i].monitor, client) > bestOverlap) {
-      bestOverlap = overlap(known[i].monitor, client);
-      best = i;
-    }
-    if (squaredDistance(known[i].monitor, client) <
-        squaredDistance(known[nearest].monitor, client)) {
-      nearest = i;
-    }
-  }
-  if (best < known.size()) {
-    return monitorHandle(best);
-  }
-  if (flags == monitorDefaultToPrimary) {
-    return monitorHandle(0);
-  }
-  return flags == monitorDefaultToNearest ? monitorHandle(nearest) : nullptr;
+  const std::optional<std::size_t> index =
+      monitorOfWindow(record->sdlWindow, client, desktopMonitors(record->sdlWindow), flags);
+  return index ? monitorHandle(*index) : nullptr;
 }
 
 bool SdlWindowSystem::monitorInfo(MonitorHandle monitor, MonitorInfo& info) {
-  const std::vector<MonitorInfo> known = monitors();
-  const auto index = reinterpret_cast<std::uintptr_t>(monitor);
-  if (index == 0 || index > known.size()) {
+  const std::vector<MonitorInfo> known = desktopMonitors(anyWindow());
+  const std::optional<std::size_t> index = monitorIndex(monitor, known.size());
+  if (!index) {
     return false;
   }
-  info = known[index - 1];
+  info = known[*index];
   return true;
 }
 
@@ -270,7 +206,7 @@ bool SdlWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
   }
   const bool wasVisible = isShown(record->sdlWindow);
   switch (command) {
-    case showHide:
+    case win32_shape::showHide:
       SDL_HideWindow(record->sdlWindow);
       break;
     case showMinimize:
@@ -343,17 +279,17 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
   const FullScreenOffer offer = fullScreenOffer(record->sdlWindow);
   if (offer == FullScreenOffer::none) {
     // Nothing to ask for, and a borderless window of our own would be framed and placed by the
-    // manager all the same: the window stays as it is, and the program in its window.
+    // manager all the same: the window stays as it is, and the program goes back to it.
     std::fprintf(stderr,
                  "Rollwisp: the window manager offers no full screen; the window stays as it is\n");
     std::fflush(stderr);
-    send(window, messageSize, 0, sizeParameter(record->clientWidth, record->clientHeight));
-    posted_.post(WindowMessage{window, messageDesktopFullScreen, 0, 0});
+    record->placement.enterFullScreen(clientRectOf(*record));
+    send(window, messageSize, 0,
+         win32_shape::sizeParameter(record->clientWidth, record->clientHeight));
+    posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
     return;
   }
-  noteWindowedClient(*record);
-  record->placementPending = false;
-  record->placementChecks = 0;
+  record->placement.enterFullScreen(clientRectOf(*record));
   record->fullScreen = true;
   record->fullScreenSettled = false;
   // What GetWindowLongA reports of a full-screen window.
@@ -391,7 +327,7 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
       WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
   record->fullScreen = false;
   record->fullScreenSettled = false;
-  const Rect& back = record->windowedClient;
+  const Rect& back = record->placement.windowedClient();
   const std::int32_t width = back.right - back.left;
   const std::int32_t height = back.bottom - back.top;
   const bool sdlFullScreen = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -403,6 +339,8 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   }
   // The window manager restores the window it had. Asking for a position now would be answered
   // with the frame of the full-screen window (none), so it is asked for once the frame is back.
+  // A full screen that the desktop entered by itself is left through the desktop: SDL knows
+  // nothing of it.
   if (sdlFullScreen) {
     SDL_SetWindowFullscreen(record->sdlWindow, 0);
   } else {
@@ -410,10 +348,7 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   }
   record->clientX = back.left;
   record->clientY = back.top;
-  record->placedX = back.left;
-  record->placedY = back.top;
-  record->placementPending = true;
-  record->restoringSize = true;
+  record->placement.leaveManagedFullScreen();
   sendSize(window, *record, width, height);
 }
 
@@ -494,7 +429,7 @@ std::int32_t SdlWindowSystem::messageBox(WindowHandle owner, const char* text, c
   const int shown =
       SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", shownText,
                                record != nullptr ? record->sdlWindow : nullptr);
-  return shown == 0 ? messageBoxOk : 0;
+  return shown == 0 ? win32_shape::messageBoxOk : 0;
 }
 
 bool SdlWindowSystem::processAffinityMask(std::uintptr_t& processMask, std::uintptr_t& systemMask) {
@@ -529,7 +464,7 @@ void SdlWindowSystem::setThreadAffinityMask(std::uintptr_t) {
 }
 
 std::uint32_t SdlWindowSystem::version() {
-  return reportedVersion;
+  return win32_shape::reportedVersion;
 }
 
 std::int32_t SdlWindowSystem::screenDpiY() {
@@ -563,34 +498,6 @@ SDL_Window* SdlWindowSystem::anyWindow() {
   return nullptr;
 }
 
-std::vector<MonitorInfo> SdlWindowSystem::monitors() {
-  SDL_Window* window = anyWindow();
-  std::vector<MonitorInfo> known = xMonitors(window);
-  if (!known.empty()) {
-    return known;
-  }
-  // SDL's displays, in its units: on Wayland the window's scale turns them into pixels.
-  const int scale = window != nullptr ? pixelScale(window) : 1;
-  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
-    SDL_Rect bounds{};
-    SDL_Rect usable{};
-    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-      continue;
-    }
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-      usable = bounds;
-    }
-    MonitorInfo info;
-    info.monitor = Rect{bounds.x * scale, bounds.y * scale, (bounds.x + bounds.w) * scale,
-                        (bounds.y + bounds.h) * scale};
-    info.work = Rect{usable.x * scale, usable.y * scale, (usable.x + usable.w) * scale,
-                     (usable.y + usable.h) * scale};
-    info.flags = display == 0 ? monitorInfoPrimary : 0;
-    known.push_back(info);
-  }
-  return known;
-}
-
 SdlWindowSystem::Frame SdlWindowSystem::frameFor(std::uint32_t style) {
   if ((style & framedStyles) == 0) {
     return Frame{};
@@ -621,61 +528,17 @@ void SdlWindowSystem::placeClient(WindowHandle window, WindowRecord& record, std
   SDL_SetWindowSize(record.sdlWindow, std::max(1, width / scale), std::max(1, height / scale));
   record.clientX = x;
   record.clientY = y;
-  requestPosition(record, x, y);
+  record.placement.request(record.sdlWindow, x, y);
   sendSize(window, record, width, height);
-}
-
-void SdlWindowSystem::requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y) {
-  record.placedX = x;
-  record.placedY = y;
-  record.placementPending = !frameKnown(record.sdlWindow);
-  record.placementChecks = 0;
 }
 
 void SdlWindowSystem::settlePlacements() {
   for (auto& [handle, record] : windows_) {
-    if (!record.placementPending || record.destroyed || record.minimised ||
-        !isShown(record.sdlWindow) ||
-        (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0 ||
-        !frameKnown(record.sdlWindow)) {
-      continue;
+    if (!record.destroyed && !record.minimised &&
+        record.placement.settle(record.sdlWindow, record.clientWidth, record.clientHeight)) {
+      record.clientX = record.placement.x();
+      record.clientY = record.placement.y();
     }
-    // SDL sets the known frame aside, so this time the client area lands there.
-    const int scale = pixelScale(record.sdlWindow);
-    restoreSize(record, record.clientWidth, record.clientHeight);
-    SDL_SetWindowPosition(record.sdlWindow, record.placedX / scale, record.placedY / scale);
-    record.clientX = record.placedX;
-    record.clientY = record.placedY;
-    record.placementPending = false;
-    record.placementChecks = maxPlacementChecks;
-  }
-}
-
-void SdlWindowSystem::checkPlacement(WindowRecord& record) {
-  if (record.placementChecks == 0) {
-    return;
-  }
-  if (record.clientX == record.placedX && record.clientY == record.placedY) {
-    record.placementChecks = 0;
-    return;
-  }
-  // Bounded: a manager that places windows itself (a tiling one) answers the same every time.
-  --record.placementChecks;
-  record.placementPending = true;
-}
-
-void SdlWindowSystem::restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height) {
-  if (!record.restoringSize ||
-      (SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
-    return;
-  }
-  record.restoringSize = false;
-  const Rect& back = record.windowedClient;
-  if (width != back.right - back.left || height != back.bottom - back.top) {
-    // Asked once: a tiling manager that keeps its own size for the window answers the same.
-    const int scale = pixelScale(record.sdlWindow);
-    SDL_SetWindowSize(record.sdlWindow, (back.right - back.left) / scale,
-                      (back.bottom - back.top) / scale);
   }
 }
 
@@ -686,7 +549,7 @@ void SdlWindowSystem::sendSize(WindowHandle window, WindowRecord& record, std::i
   }
   record.clientWidth = width;
   record.clientHeight = height;
-  send(window, messageSize, 0, sizeParameter(width, height));
+  send(window, messageSize, 0, win32_shape::sizeParameter(width, height));
 }
 
 std::intptr_t SdlWindowSystem::send(WindowHandle window, std::uint32_t message,
@@ -736,21 +599,13 @@ bool SdlWindowSystem::desktopGone() {
   return true;
 }
 
-void SdlWindowSystem::noteWindowedClient(WindowRecord& record) {
-  // Where the window was asked to be, even if the window manager has not put it there.
-  const bool placing = record.placementPending || record.placementChecks > 0;
-  const std::int32_t left = placing ? record.placedX : record.clientX;
-  const std::int32_t top = placing ? record.placedY : record.clientY;
-  record.windowedClient = Rect{left, top, left + record.clientWidth, top + record.clientHeight};
-}
-
 void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord& record) {
   const bool full = inDesktopFullScreen(record.sdlWindow);
   if (full == record.fullScreen) {
     // What was asked for has come: from now on a change is the desktop's own.
     record.fullScreenSettled = true;
-    if (!full && !record.minimised && record.clientWidth > 0) {
-      noteWindowedClient(record);
+    if (!full) {
+      record.windowedClient = clientRectOf(record);
     }
     return;
   }
@@ -763,21 +618,47 @@ void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord&
   // restore that on leaving.
   record.fullScreen = full;
   if (full) {
+    record.placement.enterFullScreen(record.windowedClient);
     record.windowedStyles = record.styles;
     record.styles = WindowStyles{stylePopup, 0};
-  } else {
-    record.styles = record.windowedStyles;
-    if ((SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
-      SDL_SetWindowFullscreen(record.sdlWindow, 0);
+    posted_.post(WindowMessage{window, messageFullScreenStarted, 0, 0});
+    return;
+  }
+  record.styles = record.windowedStyles;
+  if ((SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(record.sdlWindow, 0);
+  }
+  posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
+}
+
+void SdlWindowSystem::translateKey(const SDL_Event& event) {
+  if (find(handleOf(SDL_GetWindowFromID(event.key.windowID))) == nullptr) {
+    return;
+  }
+  const KeyCode code = keyCodeOfScancode(event.key.keysym.scancode);
+  if (code == noKeyCode) {
+    return;
+  }
+  if (event.type != SDL_KEYDOWN) {
+    keys_.keyUp(code);
+    return;
+  }
+  keys_.keyDown(code, event.key.repeat != 0);
+  if (event.key.repeat != 0) {
+    return;
+  }
+  // The modifiers held as the key went down count in the read that sees it, even when they are
+  // up again by then: Alt released within a frame of Enter's press still makes Alt+Enter.
+  for (const auto& [modifier, scancode] : modifierKeys) {
+    if ((event.key.keysym.mod & modifier) != 0) {
+      keys_.keyDown(keyCodeOfScancode(scancode), false);
     }
   }
-  posted_.post(WindowMessage{window, messageDesktopFullScreen, full ? 1u : 0u, 0});
 }
 
 void SdlWindowSystem::translateEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-    // The keyboard's one feed besides SDL's key state, which this pump moves as well.
-    noteKey(event.key);
+    translateKey(event);
     return;
   }
   if (event.type != SDL_WINDOWEVENT) {
@@ -795,7 +676,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
     if (record->clientWidth != width || record->clientHeight != height) {
       record->clientWidth = width;
       record->clientHeight = height;
-      queue(messageSize, 0, sizeParameter(width, height));
+      queue(messageSize, 0, win32_shape::sizeParameter(width, height));
     }
   };
   switch (event.window.event) {
@@ -810,7 +691,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       const int scale = pixelScale(record->sdlWindow);
       record->clientX = event.window.data1 * scale;
       record->clientY = event.window.data2 * scale;
-      checkPlacement(*record);
+      record->placement.moved(record->clientX, record->clientY);
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
@@ -820,11 +701,12 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       queue(messageActivate, activeActive, 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      keys_.focusLost();
       queue(messageActivate, activeInactive, 0);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       record->minimised = true;
-      queue(messageActivate, activeMinimised, 0);
+      queue(messageActivate, win32_shape::activeMinimised, 0);
       queueSize(0, 0);
       break;
     case SDL_WINDOWEVENT_RESTORED:

@@ -3,17 +3,19 @@
 // relies on. A WindowHandle here is the SDL_Window* itself. SDL's window events become the
 // shell's messages (size, activation, paint, close) in one queue that peekMessage hands out; the
 // calls that move or size a window deliver their size message to the procedure before returning.
-// Its pump is the one that SDL's queue has: key-down events go on to the keyboard from there.
+// Its pump is the one that SDL's queue has: the key events of its windows go from there to the
+// key latch that main hands it, and so to the keyboard that reads the same latch.
 // Full screen is the desktop's own, which window managers honour; without a window manager the
 // window covers its monitor by itself. Rectangles and sizes are in pixels of the drawable, as a
 // Win32 program that knows the monitors' densities sees them: on a Wayland output of scale 2 a
 // client area of 960 x 540 in SDL's units is 1920 x 1080 here.
 
 #include <map>
-#include <vector>
 
-#include "base/window_bookkeeping.hpp"
 #include "base/window_system.hpp"
+#include "win32_shape/key_latch.hpp"
+#include "win32_shape/window_bookkeeping.hpp"
+#include "window_placement.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -22,7 +24,8 @@ namespace rollwisp::sdl {
 
 class SdlWindowSystem final : public WindowSystem {
  public:
-  SdlWindowSystem() = default;
+  // Latches the key events of its windows into keys, which must outlive it.
+  explicit SdlWindowSystem(win32_shape::KeyLatch& keys) : keys_(keys) {}
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
   // Destroys the SDL windows that are left, after the graphics that used them are gone.
@@ -76,75 +79,57 @@ class SdlWindowSystem final : public WindowSystem {
     std::int32_t bottom = 0;
   };
 
-  // What Win32 would keep for a window: its styles and the client rectangle last reported.
+  // What Win32 would keep for a window: its styles and the client rectangle last reported, and
+  // where it was asked to be.
   struct WindowRecord {
     SDL_Window* sdlWindow = nullptr;
     WindowProcedure procedure = nullptr;
-    WindowStyles styles;
+    win32_shape::WindowStyles styles;
     std::int32_t clientX = 0;
     std::int32_t clientY = 0;
     std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
-    // Where the client area was last asked to be. Until the window manager has told SDL its
-    // frame, SDL puts the frame there instead; the position is asked for again once it has.
-    std::int32_t placedX = 0;
-    std::int32_t placedY = 0;
-    bool placementPending = false;
-    // Times the settled position may still be asked for again: a window manager busy mapping the
-    // window (Fluxbox) can drop the request and leave the frame, not the client, at the spot.
-    int placementChecks = 0;
-    // The client rectangle in screen coordinates to come back to from full screen.
-    Rect windowedClient;
-    // Back from the window manager's full screen, whose first answer in size is to be checked:
-    // some managers restore a window a few pixels off the size it had.
-    bool restoringSize = false;
+    WindowPlacement placement;
     bool minimised = false;
     bool destroyed = false;
     // Full screen as last asked for, by the program or by the desktop itself; settled once the
     // desktop's state has been seen to agree, after which a difference is the desktop's doing.
     bool fullScreen = false;
     bool fullScreenSettled = false;
-    // The styles to report again once the desktop has left its full screen by itself.
-    WindowStyles windowedStyles;
+    // The client rectangle and styles of the window as it was last seen windowed, for a full
+    // screen that the desktop enters by itself.
+    Rect windowedClient;
+    win32_shape::WindowStyles windowedStyles;
   };
 
   WindowRecord* find(WindowHandle window);
   // Any window that is left, for the questions SDL answers only about a window.
   SDL_Window* anyWindow();
-  // The desktop's monitors in pixels, the primary first.
-  std::vector<MonitorInfo> monitors();
   // The frame a window of this style gets: none without framing styles, else the window
   // manager's (none on a bare X server).
   Frame frameFor(std::uint32_t style);
   // Places the client area and sends the size message when the client size changed.
   void placeClient(WindowHandle window, WindowRecord& record, std::int32_t x, std::int32_t y,
                    std::int32_t width, std::int32_t height);
-  // Records where the client area is to be, to be asked for again while the frame is unknown.
-  void requestPosition(WindowRecord& record, std::int32_t x, std::int32_t y);
-  // Asks again for the positions given before the window manager's frame was known.
+  // Asks the window manager again where it put a window elsewhere than asked.
   void settlePlacements();
-  // After a settled position, the window manager's first answers: asks again while they differ.
-  void checkPlacement(WindowRecord& record);
-  // The first size the window manager gives a window back from its full screen: asks once more
-  // for the size the window had when that is not it.
-  void restoreSize(WindowRecord& record, std::int32_t width, std::int32_t height);
   void sendSize(WindowHandle window, WindowRecord& record, std::int32_t width, std::int32_t height);
   std::intptr_t send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam);
   void destroyWindow(WindowHandle window);
   void pumpEvents();
   void translateEvent(const SDL_Event& event);
+  void translateKey(const SDL_Event& event);
   // True once the connection to the desktop has broken; the first time, says so on standard
   // error and posts the quit message with a failure code.
   bool desktopGone();
-  // Keeps the client rectangle of the window as it is now, to come back to from full screen.
-  void noteWindowedClient(WindowRecord& record);
   // Follows a full screen that the desktop entered or left by itself, and tells the procedure.
   void followDesktopFullScreen(WindowHandle window, WindowRecord& record);
 
-  WindowClassTable classes_;
+  win32_shape::KeyLatch& keys_;
+  win32_shape::WindowClassTable classes_;
   std::map<WindowHandle, WindowRecord> windows_;
-  PostedMessages posted_;
+  win32_shape::PostedMessages posted_;
   Frame knownFrame_;
   bool desktopLost_ = false;
 };

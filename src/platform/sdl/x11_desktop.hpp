@@ -1,9 +1,10 @@
 #pragma once
-// What an X desktop states that SDL does not pass on: the monitors its screen is split into
-// (RandR's, by which window managers place windows), the density it sets for text (the Xft.dpi
-// resource, which GTK and Qt follow), and a focus request that cannot end the program; and an
-// error handler that keeps X errors from ending it at all. On other video systems each answers
-// that there is nothing to add.
+// What an X desktop states that SDL does not pass on: whether a window manager looks after the
+// screen and what full screen it offers, the monitors the screen is split into (RandR's, by which
+// window managers place windows), the density it sets for text (the Xft.dpi resource, which GTK
+// and Qt follow), a focus request that cannot end the program, and an error handler that keeps X
+// errors from ending it at all. The only unit of the backend that speaks Xlib; on other video
+// systems each answers that there is nothing to add.
 
 #include <optional>
 #include <vector>
@@ -14,8 +15,28 @@ struct SDL_Window;
 
 namespace rollwisp::sdl {
 
-// The monitors of the window's X screen, the primary first; empty when the window is not on X
-// or the server names none.
+// SDL runs on its X11 video driver.
+bool onX11();
+enum class FullScreenOffer {
+  // A compositor, or an EWMH window manager that lists the full-screen state.
+  desktop,
+  // Nobody manages the X screen: the program covers the monitor itself.
+  noManager,
+  // A window manager runs that has no full-screen state to give (none of EWMH, or one that does
+  // not list it); a borderless window of the program's own would be framed and placed all the
+  // same.
+  none,
+};
+
+// What full screen the desktop of the window offers.
+FullScreenOffer fullScreenOffer(SDL_Window* window);
+// Whether the window is in its window manager's full-screen state (_NET_WM_STATE on X11; SDL's
+// own flag, which follows the compositor, elsewhere).
+bool inDesktopFullScreen(SDL_Window* window);
+// Asks the desktop to take the window out of a full screen that it entered by itself.
+void leaveDesktopFullScreen(SDL_Window* window);
+// The monitors of the window's X screen in the server's order, each flagged when it is the
+// primary; empty when the window is not on X or the server names none.
 std::vector<MonitorInfo> xMonitors(SDL_Window* window);
 // The Xft.dpi resource of the window's X display, when it is set to a positive number.
 std::optional<int> xftDpi(SDL_Window* window);

@@ -10,9 +10,6 @@
 
 namespace rollwisp::web {
 
-// No DirectInput key has code 0.
-inline constexpr KeyCode noKeyCode = 0;
-
 // noKeyCode for a name the table does not hold (an empty or unknown code).
 KeyCode keyCodeOfDomCode(std::string_view code);
 

@@ -8,6 +8,7 @@
 #include "web_graphics_platform.hpp"
 #include "web_keyboard.hpp"
 #include "web_window_system.hpp"
+#include "win32_shape/key_latch.hpp"
 
 namespace {
 
@@ -20,9 +21,11 @@ int main() {
   const auto instance = reinterpret_cast<rollwisp::InstanceHandle>(&instanceTag);
   int exitCode = 0;
   {
-    rollwisp::web::WebWindowSystem window;
+    // The window system latches the page's key events; the keyboard reads them there.
+    rollwisp::win32_shape::KeyLatch keys;
+    rollwisp::web::WebWindowSystem window(keys);
     rollwisp::web::WebGraphicsPlatform graphics;
-    rollwisp::web::WebKeyboardSource keyboard(instance, window);
+    rollwisp::web::WebKeyboardSource keyboard(instance, keys, window);
     rollwisp::web::WebClock clock;
     const rollwisp::Platform platform{window, graphics, keyboard, clock};
     exitCode = rollwisp::winMain(platform, instance, rollwisp::showNormal);

@@ -1,44 +1,26 @@
 #pragma once
-// The keyboard source in the browser: the page's key events by physical key (KeyboardEvent.code)
-// mapped to DirectInput key codes, acquired only while the page has the focus and lost with it,
-// as a foreground device is.
+// The keyboard source in the browser: its device reads the keys that the window system latches
+// from the page's key events (by physical key, KeyboardEvent.code), acquired only while the page
+// has the focus and lost with it, as a foreground device is.
 
-#include "input/keyboard_source.hpp"
-#include "page_keys.hpp"
-
-struct EmscriptenKeyboardEvent;
+#include "win32_shape/key_latch.hpp"
+#include "win32_shape/latched_keyboard.hpp"
 
 namespace rollwisp::web {
 
 class WebWindowSystem;
 
-class WebKeyboardSource final : public KeyboardSource {
+class WebKeyboardSource final : public win32_shape::LatchedKeyboardSource {
  public:
-  // Listens to the page's key events from now on, until destroyed.
-  WebKeyboardSource(InstanceHandle instance, WebWindowSystem& windows);
-  ~WebKeyboardSource() override;
-  WebKeyboardSource(const WebKeyboardSource&) = delete;
-  WebKeyboardSource& operator=(const WebKeyboardSource&) = delete;
+  // Reads the keys that the window system latches; both must outlive it.
+  WebKeyboardSource(InstanceHandle instance, win32_shape::KeyLatch& keys, WebWindowSystem& windows)
+      : LatchedKeyboardSource(instance, keys), windows_(windows) {}
 
-  InstanceHandle moduleHandle() override;
   WindowHandle foregroundWindow() override;
-  HResult createInput(InstanceHandle instance, std::uint32_t version,
-                      std::unique_ptr<InputSystem>& input) override;
   std::uint8_t keyCodeTyping(char character) override;
 
-  // The keys as the events tell them, without those held before the page last lost the focus:
-  // keys that went up meanwhile never told it.
-  PageKeys& keys();
-  WebWindowSystem& windows() { return windows_; }
-
  private:
-  static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
-  static int onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
-
-  InstanceHandle instance_;
   WebWindowSystem& windows_;
-  PageKeys keys_;
-  std::uint64_t focusLossesSeen_ = 0;
 };
 
 }  // namespace rollwisp::web

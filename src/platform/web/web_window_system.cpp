@@ -3,39 +3,49 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <iterator>
 
-#include "app/display_mode.hpp"
-#include "app/main_window.hpp"
+#include "dom_key_codes.hpp"
+#include "win32_shape/win32_values.hpp"
 
 namespace rollwisp::web {
 
+using win32_shape::WindowStyles;
+
 namespace {
 
-// Windows 7 (6.1), as the desktop backend reports: the font quality the shell picks from it
-// matches what the GL font draws.
-constexpr std::uint32_t reportedVersion = 6u | (1u << 8);
-constexpr std::int32_t messageBoxOk = 1;
-constexpr std::int32_t showHide = 0;
 const char* const pageTarget = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 const char* const documentTarget = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
-std::intptr_t sizeParameter(std::int32_t width, std::int32_t height) {
-  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(width) & 0xFFFFu) |
-                                    ((static_cast<std::uint32_t>(height) & 0xFFFFu) << 16));
+// The keys the program reads. The browser's own use of them (scrolling on Space and the arrows,
+// Alt opening a menu bar) is held back; every other key keeps its meaning in the browser, and so
+// do these with Control or Meta held (zooming, closing the tab).
+constexpr KeyCode programKeys[] = {keyEscape,   keyMinus,   keyEquals, keyW,        keyT,
+                                   keyReturn,   keyA,       keyS,      keyD,        keyG,
+                                   keyH,        keyLeftAlt, keySpace,  keyPadMinus, keyPadPlus,
+                                   keyRightAlt, keyUp,      keyLeft,   keyRight,    keyDown};
+
+bool holdsBack(KeyCode code, const EmscriptenKeyboardEvent& event) {
+  return !event.ctrlKey && !event.metaKey &&
+         std::find(std::begin(programKeys), std::end(programKeys), code) != std::end(programKeys);
 }
 
 }  // namespace
 
-WebWindowSystem::WebWindowSystem() {
+WebWindowSystem::WebWindowSystem(win32_shape::KeyLatch& keys) : keys_(keys) {
   emscripten_set_focus_callback(pageTarget, this, true, onFocus);
   emscripten_set_blur_callback(pageTarget, this, true, onBlur);
   emscripten_set_fullscreenchange_callback(documentTarget, this, true, onFullScreenChange);
+  emscripten_set_keydown_callback(pageTarget, this, true, onKeyDown);
+  emscripten_set_keyup_callback(pageTarget, this, true, onKeyUp);
 }
 
 WebWindowSystem::~WebWindowSystem() {
   emscripten_set_focus_callback(pageTarget, nullptr, true, nullptr);
   emscripten_set_blur_callback(pageTarget, nullptr, true, nullptr);
   emscripten_set_fullscreenchange_callback(documentTarget, nullptr, true, nullptr);
+  emscripten_set_keydown_callback(pageTarget, nullptr, true, nullptr);
+  emscripten_set_keyup_callback(pageTarget, nullptr, true, nullptr);
 }
 
 std::uint16_t WebWindowSystem::registerClass(const WindowClass& windowClass) {
@@ -132,7 +142,7 @@ bool WebWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
     return false;
   }
   switch (command) {
-    case showHide:
+    case win32_shape::showHide:
       showCanvas(false);
       break;
     case showMinimize:
@@ -284,7 +294,7 @@ std::intptr_t WebWindowSystem::defaultWindowProcedure(WindowHandle window, std::
 std::int32_t WebWindowSystem::messageBox(WindowHandle, const char* text, const char* caption,
                                          std::uint32_t) {
   showErrorPanel(caption != nullptr ? caption : "Error", text != nullptr ? text : "");
-  return messageBoxOk;
+  return win32_shape::messageBoxOk;
 }
 
 // The browser tells nothing of processors, and a page's one thread needs no pinning.
@@ -295,7 +305,7 @@ bool WebWindowSystem::processAffinityMask(std::uintptr_t&, std::uintptr_t&) {
 void WebWindowSystem::setThreadAffinityMask(std::uintptr_t) {}
 
 std::uint32_t WebWindowSystem::version() {
-  return reportedVersion;
+  return win32_shape::reportedVersion;
 }
 
 std::int32_t WebWindowSystem::screenDpiY() {
@@ -326,7 +336,7 @@ void WebWindowSystem::sendSize(std::int32_t width, std::int32_t height) {
   }
   record_.clientWidth = width;
   record_.clientHeight = height;
-  send(messageSize, 0, sizeParameter(width, height));
+  send(messageSize, 0, win32_shape::sizeParameter(width, height));
 }
 
 std::intptr_t WebWindowSystem::send(std::uint32_t message, std::uintptr_t wParam,
@@ -369,11 +379,8 @@ void WebWindowSystem::followPage() {
   }
   if (pageLeftFullScreen_) {
     pageLeftFullScreen_ = false;
-    // The switch that Alt+Enter makes, so that the shell's full-screen state, the device and
-    // the lens follow the browser.
-    if (fullScreen) {
-      switchDisplayMode();
-    }
+    // The shell follows the browser back to the window as Alt+Enter takes it there.
+    queue(messageFullScreenEnded, 0);
   }
 }
 
@@ -384,7 +391,7 @@ int WebWindowSystem::onFocus(int, const EmscriptenFocusEvent*, void* self) {
 
 int WebWindowSystem::onBlur(int, const EmscriptenFocusEvent*, void* self) {
   auto& windows = *static_cast<WebWindowSystem*>(self);
-  ++windows.focusLosses_;
+  windows.keys_.focusLost();
   windows.queue(messageActivate, activeInactive);
   return 0;
 }
@@ -403,6 +410,24 @@ int WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEve
   }
   wakeWaiter();
   return 0;
+}
+
+int WebWindowSystem::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+  const KeyCode code = keyCodeOfDomCode(event->code);
+  if (code == noKeyCode) {
+    return 0;
+  }
+  static_cast<WebWindowSystem*>(self)->keys_.keyDown(code, event->repeat != 0);
+  return holdsBack(code, *event) ? 1 : 0;
+}
+
+int WebWindowSystem::onKeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+  const KeyCode code = keyCodeOfDomCode(event->code);
+  if (code == noKeyCode) {
+    return 0;
+  }
+  static_cast<WebWindowSystem*>(self)->keys_.keyUp(code);
+  return holdsBack(code, *event) ? 1 : 0;
 }
 
 }  // namespace rollwisp::web

@@ -1,25 +1,31 @@
 #pragma once
 // The window-and-process services in the browser, emulating the Win32 results that the portable
 // shell relies on. The one window is the page's canvas; a WindowHandle is its record here. The
-// page's focus and blur become activation messages; the calls that size the window deliver their
-// size message to the procedure before returning. Full screen is the browser's own, asked for
+// page's focus and blur become activation messages, and its key events go to the key latch that
+// main hands it, which the keyboard reads; the calls that size the window deliver their size
+// message to the procedure before returning. Full screen is the browser's own, asked for
 // through the Fullscreen API; when the browser leaves it by itself (Escape, a refused request),
-// the program switches back to the window as Alt+Enter would. The peek that finds the queue
+// the window gets messageFullScreenEnded, and the shell goes back to the window as Alt+Enter
+// would. The peek that finds the queue
 // empty hands the browser its turn until its next animation frame, so each pass of the message
 // loop is one frame of the page.
 
-#include "base/window_bookkeeping.hpp"
 #include "base/window_system.hpp"
 #include "page.hpp"
+#include "win32_shape/key_latch.hpp"
+#include "win32_shape/window_bookkeeping.hpp"
 
 struct EmscriptenFocusEvent;
 struct EmscriptenFullscreenChangeEvent;
+struct EmscriptenKeyboardEvent;
 
 namespace rollwisp::web {
 
 class WebWindowSystem final : public WindowSystem {
  public:
-  WebWindowSystem();
+  // Listens to the page's events from now on, until destroyed; latches its key events into
+  // keys, which must outlive it.
+  explicit WebWindowSystem(win32_shape::KeyLatch& keys);
   ~WebWindowSystem() override;
   WebWindowSystem(const WebWindowSystem&) = delete;
   WebWindowSystem& operator=(const WebWindowSystem&) = delete;
@@ -65,16 +71,13 @@ class WebWindowSystem final : public WindowSystem {
 
   // The canvas's window while the page has the focus, else none: the foreground window.
   WindowHandle focusedWindow();
-  // How often the page has lost the focus so far; a keyboard acquired before the last loss has
-  // missed the keys that went up meanwhile.
-  std::uint64_t focusLosses() const { return focusLosses_; }
 
  private:
   enum class PageFullScreen { off, asked, on };
 
   struct WindowRecord {
     WindowProcedure procedure = nullptr;
-    WindowStyles styles;
+    win32_shape::WindowStyles styles;
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t clientWidth = 0;
@@ -100,17 +103,19 @@ class WebWindowSystem final : public WindowSystem {
   static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
   static int onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
                                 void* self);
+  static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static int onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
 
-  WindowClassTable classes_;
+  win32_shape::KeyLatch& keys_;
+  win32_shape::WindowClassTable classes_;
   WindowRecord record_;
-  PostedMessages posted_;
+  win32_shape::PostedMessages posted_;
   // The browser has had its turn in this pass of the message loop.
   bool handedOver_ = false;
   PageFullScreen pageFullScreen_ = PageFullScreen::off;
   bool pageLeftFullScreen_ = false;
   // The canvas has just gone full screen, and its size there is yet to be measured.
   bool fullScreenShown_ = false;
-  std::uint64_t focusLosses_ = 0;
 };
 
 }  // namespace rollwisp::web

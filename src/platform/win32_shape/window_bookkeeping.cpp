@@ -1,6 +1,6 @@
-#include "base/window_bookkeeping.hpp"
+#include "window_bookkeeping.hpp"
 
-namespace rollwisp {
+namespace rollwisp::win32_shape {
 
 std::uint16_t WindowClassTable::add(const WindowClass& windowClass) {
   if (windowClass.className == nullptr || windowClass.procedure == nullptr ||
@@ -73,4 +73,4 @@ void PostedMessages::dropFor(WindowHandle window) {
   std::erase_if(posted_, [window](const WindowMessage& queued) { return queued.window == window; });
 }
 
-}  // namespace rollwisp
+}  // namespace rollwisp::win32_shape

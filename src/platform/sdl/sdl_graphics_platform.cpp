@@ -1,11 +1,11 @@
-#include "gl_graphics_platform.hpp"
+#include "sdl_graphics_platform.hpp"
 
 #include "gl/gl_graphics_system.hpp"
 #include "sdl_gl_display.hpp"
 
 namespace rollwisp::sdl {
 
-std::unique_ptr<GraphicsSystem> GlGraphicsPlatform::createGraphicsSystem(std::uint32_t version) {
+std::unique_ptr<GraphicsSystem> SdlGraphicsPlatform::createGraphicsSystem(std::uint32_t version) {
   if (version != sdkVersion) {
     return nullptr;
   }

@@ -1,11 +1,11 @@
-#include "base/window_bookkeeping.hpp"
+#include "win32_shape/window_bookkeeping.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace rollwisp {
+namespace rollwisp::win32_shape {
 namespace {
 
 std::intptr_t procedure(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) {
@@ -82,4 +82,4 @@ TEST(PostedMessagesTest, QuitComesAfterEveryPostedMessageAndOnce) {
 }
 
 }  // namespace
-}  // namespace rollwisp
+}  // namespace rollwisp::win32_shape

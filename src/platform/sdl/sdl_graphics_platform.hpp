@@ -8,7 +8,7 @@
 
 namespace rollwisp::sdl {
 
-class GlGraphicsPlatform final : public GraphicsPlatform {
+class SdlGraphicsPlatform final : public GraphicsPlatform {
  public:
   std::unique_ptr<GraphicsSystem> createGraphicsSystem(std::uint32_t version) override;
 };

@@ -1,4 +1,4 @@
-#include "sdl_gl_window.hpp"
+#include "opengl_window.hpp"
 
 #include <cstdlib>
 

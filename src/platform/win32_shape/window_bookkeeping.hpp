@@ -10,7 +10,7 @@
 
 #include "base/window_system.hpp"
 
-namespace rollwisp {
+namespace rollwisp::win32_shape {
 
 // The registered window classes by name.
 class WindowClassTable {
@@ -56,4 +56,4 @@ class PostedMessages {
   std::int32_t quitCode_ = 0;
 };
 
-}  // namespace rollwisp
+}  // namespace rollwisp::win32_shape

@@ -1,0 +1,141 @@
+#include "win32_shape/key_latch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+namespace rollwisp::win32_shape {
+namespace {
+
+std::array<std::uint8_t, KeyLatch::stateSize> read(KeyLatch& keys) {
+  std::array<std::uint8_t, KeyLatch::stateSize> state{};
+  state.fill(0x55);
+  keys.read(state.data());
+  return state;
+}
+
+TEST(KeyLatchTest, HeldKeysReadDownInEveryReadAndOthersUp) {
+  KeyLatch keys;
+  keys.keyDown(keyW, false);
+  keys.keyDown(keyW, true);
+  for (int poll = 0; poll < 3; ++poll) {
+    const auto state = read(keys);
+    EXPECT_EQ(state[keyW], 0x80);
+    EXPECT_EQ(state[keyS], 0x00);
+  }
+  keys.keyUp(keyW);
+  EXPECT_EQ(read(keys)[keyW], 0x00);
+}
+
+TEST(KeyLatchTest, ATapBetweenTwoReadsIsDownInTheNextReadOnce) {
+  KeyLatch keys;
+  keys.keyDown(keyH, false);
+  keys.keyUp(keyH);
+  EXPECT_EQ(read(keys)[keyH], 0x80);
+  EXPECT_EQ(read(keys)[keyH], 0x00);
+}
+
+TEST(KeyLatchTest, ARepeatIsNoNewPressButTellsTheKeyIsDown) {
+  KeyLatch keys;
+  // The window got the focus while the key was held: it hears only repeats.
+  keys.keyDown(keyD, true);
+  EXPECT_EQ(read(keys)[keyD], 0x80);
+  keys.keyUp(keyD);
+  EXPECT_EQ(read(keys)[keyD], 0x00);
+  keys.keyDown(keyD, true);
+  keys.keyUp(keyD);
+  EXPECT_EQ(read(keys)[keyD], 0x00) << "a repeat counted as a press";
+}
+
+TEST(KeyLatchTest, LosingTheFocusReleasesEveryKeyAndIsCounted) {
+  KeyLatch keys;
+  EXPECT_EQ(keys.focusLosses(), 0u);
+  keys.keyDown(keyA, false);
+  keys.keyDown(keyT, false);
+  keys.keyUp(keyT);
+  keys.focusLost();
+  EXPECT_EQ(keys.focusLosses(), 1u);
+  auto state = read(keys);
+  // Released keys still count their press since the last read.
+  EXPECT_EQ(state[keyA], 0x80);
+  EXPECT_EQ(state[keyT], 0x80);
+  // No key-up reaches a window without the focus: A is up from now on.
+  EXPECT_EQ(read(keys)[keyA], 0x00);
+  keys.focusLost();
+  EXPECT_EQ(keys.focusLosses(), 2u);
+}
+
+TEST(KeyLatchTest, ForgottenPressesDoNotRead) {
+  KeyLatch keys;
+  keys.keyDown(keySpace, false);
+  keys.keyUp(keySpace);
+  keys.keyDown(keyW, false);
+  keys.forgetPresses();
+  const auto state = read(keys);
+  EXPECT_EQ(state[keySpace], 0x00);
+  // A key still held is down all the same.
+  EXPECT_EQ(state[keyW], 0x80);
+}
+
+// A second press of a key that the last read showed down, before the next read.
+struct PressAgainCase {
+  const char* name;
+  // The first press: held at the read, or a tap the read only latched.
+  bool heldAtTheRead;
+  // Released before the second press (a held key).
+  bool releasedBetween;
+  // The reads of Enter that follow the second press.
+  std::array<std::uint8_t, 3> reads;
+};
+
+class KeyLatchPressAgainTest : public testing::TestWithParam<PressAgainCase> {};
+
+TEST_P(KeyLatchPressAgainTest, ReadsUpOnceSoThatTheNextReadShowsThePress) {
+  const PressAgainCase& c = GetParam();
+  KeyLatch keys;
+  keys.keyDown(keyReturn, false);
+  if (!c.heldAtTheRead) {
+    keys.keyUp(keyReturn);
+  }
+  ASSERT_EQ(read(keys)[keyReturn], 0x80);
+  if (c.heldAtTheRead && c.releasedBetween) {
+    keys.keyUp(keyReturn);
+  }
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  for (std::size_t i = 0; i < c.reads.size(); ++i) {
+    EXPECT_EQ(read(keys)[keyReturn], c.reads[i]) << "read " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyLatchPressAgainTest,
+    testing::Values(
+        PressAgainCase{"HeldThenReleasedAndPressedAgain", true, true, {0x00, 0x80, 0x00}},
+        PressAgainCase{"TappedThenTappedAgain", false, false, {0x00, 0x80, 0x00}},
+        // Held all the time the latch heard, the down without an up before it is no new press.
+        PressAgainCase{"HeldWithoutARelease", true, false, {0x80, 0x00, 0x00}}),
+    [](const testing::TestParamInfo<PressAgainCase>& info) { return info.param.name; });
+
+TEST(KeyLatchTest, AModifierHeldAsAKeyWentDownReadsDownWithItsPress) {
+  // Alt down in one frame; Enter down with Alt held and Alt up before the next read, as the
+  // window system hears a quick Alt+Enter at a low frame rate. It passes the modifiers held
+  // with a key's press on as presses of their own.
+  KeyLatch keys;
+  keys.keyDown(keyLeftAlt, false);
+  ASSERT_EQ(read(keys)[keyLeftAlt], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyDown(keyLeftAlt, false);
+  keys.keyUp(keyLeftAlt);
+  keys.keyUp(keyReturn);
+  const auto state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80);
+  const auto after = read(keys);
+  EXPECT_EQ(after[keyReturn], 0x00);
+  EXPECT_EQ(after[keyLeftAlt], 0x00);
+}
+
+}  // namespace
+}  // namespace rollwisp::win32_shape
