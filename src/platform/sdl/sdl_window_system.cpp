@@ -284,6 +284,7 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
                  "Rollwisp: the window manager offers no full screen; the window stays as it is\n");
     std::fflush(stderr);
     record->placement.enterFullScreen(clientRectOf(*record));
+    record->windowedByDesktop = true;
     send(window, messageSize, 0,
          win32_shape::sizeParameter(record->clientWidth, record->clientHeight));
     posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
@@ -327,6 +328,13 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
       WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
   record->fullScreen = false;
   record->fullScreenSettled = false;
+  if (record->windowedByDesktop) {
+    // The desktop has put the window back itself (or never took it): it stays where it is.
+    record->windowedByDesktop = false;
+    send(window, messageSize, 0,
+         win32_shape::sizeParameter(record->clientWidth, record->clientHeight));
+    return;
+  }
   const Rect& back = record->placement.windowedClient();
   const std::int32_t width = back.right - back.left;
   const std::int32_t height = back.bottom - back.top;
@@ -628,6 +636,7 @@ void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord&
   if ((SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
     SDL_SetWindowFullscreen(record.sdlWindow, 0);
   }
+  record.windowedByDesktop = true;
   posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
 }
 

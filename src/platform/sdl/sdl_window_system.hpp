@@ -100,6 +100,9 @@ class SdlWindowSystem final : public WindowSystem {
     // screen that the desktop enters by itself.
     Rect windowedClient;
     win32_shape::WindowStyles windowedStyles;
+    // The desktop has ended the program's full screen (or would not give it) and put the window
+    // where it is to be: the shell's way back to the window moves nothing.
+    bool windowedByDesktop = false;
   };
 
   WindowRecord* find(WindowHandle window);
