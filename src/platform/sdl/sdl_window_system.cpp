@@ -200,11 +200,15 @@ bool SdlWindowSystem::windowRect(WindowHandle window, Rect& rect) {
 }
 
 bool SdlWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
-  const WindowRecord* record = find(window);
+  WindowRecord* record = find(window);
   if (record == nullptr) {
     return false;
   }
   const bool wasVisible = isShown(record->sdlWindow);
+  // Minimised, a full-screen window loses the desktop's full-screen state until SDL restores it
+  // after the window: what the desktop says is to settle again before a difference counts as
+  // the desktop's own.
+  record->fullScreenSettled = false;
   switch (command) {
     case win32_shape::showHide:
       SDL_HideWindow(record->sdlWindow);
@@ -715,6 +719,7 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       record->minimised = true;
+      record->fullScreenSettled = false;
       queue(messageActivate, win32_shape::activeMinimised, 0);
       queueSize(0, 0);
       break;
