@@ -9,8 +9,6 @@ namespace rollwisp {
 std::int32_t savedStyle = 0;
 std::int32_t savedExStyle = 0;
 Rect savedWindowRect;
-std::int32_t fittedClientWidth = 0;
-std::int32_t fittedClientHeight = 0;
 
 namespace {
 
@@ -48,7 +46,6 @@ void fitToClient() {
   // A failed reset leaves the device awaiting one; the main loop retries it.
   recoverDevice();
   fitLensToClient(clientWidth, clientHeight);
-  markClientSizeFitted();
 }
 
 }  // namespace
@@ -79,14 +76,12 @@ void adoptDesktopFullScreen() {
   fitToClient();
 }
 
-void markClientSizeFitted() {
-  fittedClientWidth = clientWidth;
-  fittedClientHeight = clientHeight;
-}
-
 void followClientSize() {
-  if (clientWidth <= 0 || clientHeight <= 0 ||
-      (clientWidth == fittedClientWidth && clientHeight == fittedClientHeight)) {
+  // The back buffer's size in the presentation is the device's: the size it was made or last
+  // reset with (a size of 0 at creation is filled in with the client's).
+  const bool fitted = static_cast<std::uint32_t>(clientWidth) == presentParams.backBufferWidth &&
+                      static_cast<std::uint32_t>(clientHeight) == presentParams.backBufferHeight;
+  if (clientWidth <= 0 || clientHeight <= 0 || fitted) {
     return;
   }
   fitToClient();
@@ -96,8 +91,6 @@ void resetDisplayModeState() {
   savedStyle = 0;
   savedExStyle = 0;
   savedWindowRect = Rect{};
-  fittedClientWidth = 0;
-  fittedClientHeight = 0;
 }
 
 }  // namespace rollwisp

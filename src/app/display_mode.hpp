@@ -12,9 +12,6 @@ namespace rollwisp {
 extern std::int32_t savedStyle;
 extern std::int32_t savedExStyle;
 extern Rect savedWindowRect;
-// The client size that the back buffer and the lens were last made for.
-extern std::int32_t fittedClientWidth;
-extern std::int32_t fittedClientHeight;
 
 // Toggles fullScreen, reshapes the window, resets the device into the new presentation and
 // fits the lens to the new client size.
@@ -22,11 +19,10 @@ void switchDisplayMode();
 // The desktop has made the window full screen by itself: fullScreen and the presentation follow,
 // and Alt+Enter leaves it again, back to the window the desktop had made full screen.
 void adoptDesktopFullScreen();
-// Records that the back buffer and the lens are those of the present client size.
-void markClientSizeFitted();
-// When the client size is not the one fitted (a window manager tiled the window, made it full
-// screen by itself or moved it to another monitor), resets the back buffer to it and fits the
-// lens, as a switch does. An empty client (minimised) keeps both as they are.
+// The one place that sees the client size change: when it is not the back buffer's (a window
+// manager tiled the window, made it full screen by itself or moved it to another monitor), resets
+// the back buffer to it and fits the lens, as a switch does. An empty client (minimised) keeps
+// both as they are.
 void followClientSize();
 
 // Back to the state at program start (tests).

@@ -59,8 +59,6 @@ bool startUp() {
   try {
     const StartUpPhase phase("content");
     loadContent();
-    // The device's back buffer took the client size at creation, the lens at loading.
-    markClientSizeFitted();
     return true;
   } catch (const std::exception& error) {
     const std::string text = std::string("Application initialization failed!\n\n") + error.what();

@@ -85,7 +85,8 @@ struct DisplayMode {
   Format format = Format::unknown;
 };
 
-// D3DPRESENT_PARAMETERS.
+// D3DPRESENT_PARAMETERS. Device creation and reset take them in and give them back as the device
+// took them: a windowed back buffer of width or height 0 comes back with the window's client size.
 struct PresentParameters {
   std::uint32_t backBufferWidth = 0;
   std::uint32_t backBufferHeight = 0;

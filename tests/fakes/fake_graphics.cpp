@@ -307,7 +307,11 @@ class FakeDevice final : public GraphicsDevice, public FakeObject {
   HResult testCooperativeLevel() override { return called("testCooperativeLevel"); }
   HResult reset(PresentParameters& parameters) override {
     fake_.resetParameters.push_back(parameters);
-    return called("reset");
+    const HResult result = called("reset");
+    if (!failed(result)) {
+      fake_.fillInClientSize(parameters);
+    }
+    return result;
   }
   HResult clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,
                 std::uint32_t color, float z, std::uint32_t stencil) override {
@@ -457,6 +461,7 @@ class FakeGraphicsSystem final : public GraphicsSystem, public FakeObject {
         "createDevice", join({number(adapter), number(static_cast<std::uint32_t>(type)),
                               focusWindow == nullptr ? "null" : "window", hex(behaviorFlags)}));
     if (!failed(result)) {
+      fake_.fillInClientSize(parameters);
       device = std::make_unique<FakeDevice>(fake_);
     }
     return result;
@@ -464,6 +469,19 @@ class FakeGraphicsSystem final : public GraphicsSystem, public FakeObject {
 };
 
 }  // namespace
+
+void FakeGraphics::fillInClientSize(PresentParameters& parameters) const {
+  if (!parameters.windowed || !deviceWindowClient) {
+    return;
+  }
+  const auto [width, height] = deviceWindowClient();
+  if (parameters.backBufferWidth == 0) {
+    parameters.backBufferWidth = width;
+  }
+  if (parameters.backBufferHeight == 0) {
+    parameters.backBufferHeight = height;
+  }
+}
 
 FakeGraphics::FakeGraphics() {
   setMeshRadius(1.0f);

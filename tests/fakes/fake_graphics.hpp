@@ -34,6 +34,8 @@ class FakeGraphics : public GraphicsPlatform {
   std::vector<std::string> callsStartingWith(const std::string& prefix) const;
   // Position of the first call equal to call, or -1.
   int indexOf(const std::string& call) const;
+  // What creation and reset write back into the presentation (deviceWindowClient).
+  void fillInClientSize(PresentParameters& parameters) const;
 
   std::vector<std::string> calls;
   std::vector<std::string> released;
@@ -47,6 +49,9 @@ class FakeGraphics : public GraphicsPlatform {
   // Quality levels that a (format, sample count) pair is accepted with; absent pairs fail.
   std::map<std::pair<Format, std::uint32_t>, std::uint32_t> multisampleLevels;
   std::vector<PresentParameters> createParameters;
+  // The client size of the device window, which a windowed presentation with a width or height
+  // of 0 takes and gives back at creation and reset, as Direct3D 9 does; unset, it stays 0.
+  std::function<std::pair<std::uint32_t, std::uint32_t>()> deviceWindowClient;
 
   // Device.
   DeviceCaps caps{rasterCapsAnisotropy, 16};

@@ -17,7 +17,6 @@
 #include "gl/gl_device.hpp"
 #include "gl/gl_features.hpp"
 #include "gl/gl_graphics_system.hpp"
-#include "gl/gl_read_back.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
@@ -25,6 +24,7 @@
 #include "sdl/sdl_gl_context.hpp"
 #include "sdl/sdl_gl_display.hpp"
 #include "sdl/sdl_window_system.hpp"
+#include "support/gl_read_back.hpp"
 #include "win32_shape/key_latch.hpp"
 
 namespace rollwisp::gl {
@@ -71,26 +71,78 @@ class EsDisplay final : public GlDisplay {
   }
 };
 
-class SwitchedPlatform final : public GraphicsPlatform {
+std::unique_ptr<GlDisplay> makeDisplay(bool es) {
+  if (es) {
+    return std::make_unique<EsDisplay>();
+  }
+  // The desktop's own display, as its graphics platform makes it.
+  auto display = std::make_unique<sdl::SdlGlDisplay>();
+  return display->videoReady() ? std::move(display) : nullptr;
+}
+
+// The OpenGL graphics system on the desktop's or the ES display, whose device is made as that
+// system makes it, but with the S3TC textures decoded on load where asked (as a WebGL without
+// WEBGL_compressed_texture_s3tc has them). It keeps what the device was made to draw with.
+class SceneGraphicsSystem final : public GraphicsSystem {
  public:
-  SwitchedPlatform(bool es, GlSwitches switches) : es_(es), switches_(switches) {}
-  std::unique_ptr<GraphicsSystem> createGraphicsSystem(std::uint32_t version) override {
-    if (version != sdkVersion) {
-      return nullptr;
+  // The device is made on the first display; the second is the inner system's.
+  SceneGraphicsSystem(std::unique_ptr<GlDisplay> display, std::unique_ptr<GlDisplay> asked,
+                      bool decode, GlFeatures& features)
+      : display_(std::move(display)),
+        system_(std::move(asked)),
+        decode_(decode),
+        features_(features) {}
+
+  HResult getAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override {
+    return system_.getAdapterDisplayMode(adapter, mode);
+  }
+  HResult checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
+                                     bool windowed, std::uint32_t multiSampleType,
+                                     std::uint32_t* qualityLevels) override {
+    return system_.checkDeviceMultiSampleType(adapter, type, surfaceFormat, windowed,
+                                              multiSampleType, qualityLevels);
+  }
+  HResult createDevice(std::uint32_t, DeviceType, WindowHandle focusWindow, std::uint32_t,
+                       PresentParameters& parameters,
+                       std::unique_ptr<GraphicsDevice>& device) override {
+    std::unique_ptr<GlWindow> context = display_->createContext(focusWindow);
+    if (context == nullptr || !context->makeCurrent()) {
+      return notAvailable;
     }
-    if (!es_) {
-      // The desktop's own display, as its graphics platform makes it.
-      auto display = std::make_unique<sdl::SdlGlDisplay>();
-      return display->videoReady()
-                 ? std::make_unique<GlGraphicsSystem>(std::move(display), switches_)
-                 : nullptr;
+    features_ = detectGlFeatures();
+    if (decode_) {
+      features_.compressedTextures = false;
     }
-    return std::make_unique<GlGraphicsSystem>(std::make_unique<EsDisplay>(), switches_);
+    device = GlDevice::create(std::move(context), parameters, *display_, features_);
+    return device != nullptr ? okResult : notAvailable;
   }
 
  private:
+  std::unique_ptr<GlDisplay> display_;
+  // Asked about the display mode and the sample counts.
+  GlGraphicsSystem system_;
+  bool decode_;
+  GlFeatures& features_;
+};
+
+class ScenePlatform final : public GraphicsPlatform {
+ public:
+  ScenePlatform(bool es, bool decode) : es_(es), decode_(decode) {}
+  std::unique_ptr<GraphicsSystem> createGraphicsSystem(std::uint32_t version) override {
+    std::unique_ptr<GlDisplay> display = makeDisplay(es_);
+    std::unique_ptr<GlDisplay> asked = makeDisplay(es_);
+    if (version != sdkVersion || display == nullptr || asked == nullptr) {
+      return nullptr;
+    }
+    return std::make_unique<SceneGraphicsSystem>(std::move(display), std::move(asked), decode_,
+                                                 features);
+  }
+
+  GlFeatures features;
+
+ private:
   bool es_;
-  GlSwitches switches_;
+  bool decode_;
 };
 
 struct Picture {
@@ -101,7 +153,7 @@ struct Picture {
 };
 
 // The first frame of the portable program's scene, as the program draws it on start-up.
-Picture drawScene(GraphicsPlatform& graphics) {
+Picture drawScene(ScenePlatform& graphics) {
   Picture picture;
   EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
@@ -113,9 +165,8 @@ Picture drawScene(GraphicsPlatform& graphics) {
     EXPECT_NE(windows.registerClass(mainWindowClass), 0);
     mainWindow = createMainWindow(mainWindowClass);
     if (mainWindow != nullptr && createDevice()) {
-      const auto& features = dynamic_cast<GlDevice&>(*device).features();
-      picture.es = features.es;
-      picture.compressedTextures = features.compressedTextures;
+      picture.es = graphics.features.es;
+      picture.compressedTextures = graphics.features.compressedTextures;
       picture.samples = msaaSamples;
       EXPECT_NO_THROW(loadContent());
       ball.advance(0.0f);
@@ -144,7 +195,7 @@ double psnr(const ReadBackImage& a, const ReadBackImage& b) {
 }
 
 TEST(EsSceneTest, EsContextAndDecodedTexturesDrawTheDesktopsPicture) {
-  SwitchedPlatform desktop(false, {});
+  ScenePlatform desktop(false, false);
   const Picture reference = drawScene(desktop);
   ASSERT_FALSE(reference.image.rgba.empty());
   ASSERT_FALSE(reference.es);
@@ -163,7 +214,7 @@ TEST(EsSceneTest, EsContextAndDecodedTexturesDrawTheDesktopsPicture) {
       {"ES 3, S3TC decoded", true, true, 45.0},
   };
   for (const Case& c : cases) {
-    SwitchedPlatform graphics(c.es, GlSwitches{c.decode});
+    ScenePlatform graphics(c.es, c.decode);
     const Picture picture = drawScene(graphics);
     ASSERT_FALSE(picture.image.rgba.empty()) << c.name;
     EXPECT_EQ(picture.es, c.es) << c.name;

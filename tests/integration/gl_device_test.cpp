@@ -3,20 +3,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "formats/file_bytes.hpp"
 #include "gl/gl_api.hpp"
 #include "gl/gl_device.hpp"
-#include "gl/gl_read_back.hpp"
 #include "gl/gl_render_targets.hpp"
 #include "gl/gl_texture.hpp"
 #include "gl_test_window.hpp"
+#include "support/gl_read_back.hpp"
 #include "temporary_files.hpp"
 
 namespace rollwisp::gl {
@@ -115,21 +113,22 @@ TEST_F(GlDeviceTest, ReportsDesktopModeAndAnisotropy) {
   }
 }
 
-TEST_F(GlDeviceTest, FollowsTheWindowSizeThroughReset) {
+// As on Direct3D 9: a windowed back buffer asked for as 0 x 0 takes the window's size, and the
+// parameters give that size back; a window that changes its size is the shell's to see, which
+// resets the device with the new size.
+TEST_F(GlDeviceTest, TakesTheWindowsSizeForNoneAndTheSizeGivenOnReset) {
   createDevice(pickSamples());
+  EXPECT_EQ(params_.backBufferWidth, static_cast<std::uint32_t>(windowWidth));
+  EXPECT_EQ(params_.backBufferHeight, static_cast<std::uint32_t>(windowHeight));
   EXPECT_EQ(device_->testCooperativeLevel(), okResult);
   ASSERT_EQ(device_->clear(0, nullptr, clearTarget | clearZBuffer, 0, 1.0f, 0), okResult);
   ASSERT_EQ(device_->present(), okResult);
   EXPECT_EQ(readBackPresented(*device_).width, windowWidth);
 
-  SDL_SetWindowSize(window_, 400, 240);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (device_->testCooperativeLevel() == okResult &&
-         std::chrono::steady_clock::now() < deadline) {
-    SDL_PumpEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(device_->testCooperativeLevel(), deviceNotReset);
+  ASSERT_TRUE(resizeWindow(400, 240));
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult) << "the device looked for the size itself";
+  params_.backBufferWidth = 400;
+  params_.backBufferHeight = 240;
   ASSERT_EQ(device_->reset(params_), okResult);
   EXPECT_EQ(device_->testCooperativeLevel(), okResult);
   ASSERT_EQ(device_->clear(0, nullptr, clearTarget, 0xFF00FF00u, 1.0f, 0), okResult);
@@ -138,6 +137,17 @@ TEST_F(GlDeviceTest, FollowsTheWindowSizeThroughReset) {
   ASSERT_EQ(image.width, 400);
   ASSERT_EQ(image.height, 240);
   EXPECT_EQ(image.rgba[(120 * 400 + 200) * 4 + 1], 255);
+
+  ASSERT_TRUE(resizeWindow(352, 200));
+  params_.backBufferWidth = 0;
+  params_.backBufferHeight = 0;
+  ASSERT_EQ(device_->reset(params_), okResult);
+  EXPECT_EQ(params_.backBufferWidth, 352u);
+  EXPECT_EQ(params_.backBufferHeight, 200u);
+  EXPECT_EQ(device_->testCooperativeLevel(), okResult);
+  ASSERT_EQ(device_->clear(0, nullptr, clearTarget, 0xFF00FF00u, 1.0f, 0), okResult);
+  ASSERT_EQ(device_->present(), okResult);
+  EXPECT_EQ(readBackPresented(*device_).width, 352);
 
   // Full screen takes the given size whatever the window's.
   PresentParameters fullScreen = params_;

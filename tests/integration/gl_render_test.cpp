@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "gl/gl_read_back.hpp"
 #include "gl_test_window.hpp"
+#include "support/gl_read_back.hpp"
 
 namespace rollwisp::gl {
 namespace {
@@ -580,14 +578,10 @@ TEST_F(SceneTest, KeepsDrawingTheSceneAfterAResizeAndReset) {
   drawScene(true);
   constexpr int width = 480;
   constexpr int height = 200;
-  SDL_SetWindowSize(window_, width, height);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (device_->testCooperativeLevel() != deviceNotReset &&
-         std::chrono::steady_clock::now() < deadline) {
-    SDL_PumpEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(device_->testCooperativeLevel(), deviceNotReset);
+  ASSERT_TRUE(resizeWindow(width, height));
+  // As the shell resets the device for the new client size.
+  params_.backBufferWidth = width;
+  params_.backBufferHeight = height;
   ASSERT_EQ(effect_->onLostDevice(), okResult);
   ASSERT_EQ(device_->reset(params_), okResult);
   ASSERT_EQ(effect_->onResetDevice(), okResult);

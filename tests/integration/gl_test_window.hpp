@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "gfx/graphics.hpp"
 #include "sdl/opengl_window.hpp"
@@ -54,6 +56,25 @@ class GlDeviceFixture : public ::testing::Test {
       SDL_DestroyWindow(window_);
     }
     SDL_Quit();
+  }
+
+  // Resizes the window and waits, pumping SDL's events, until its drawable has the new size.
+  bool resizeWindow(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      SDL_PumpEvents();
+      int drawableWidth = 0;
+      int drawableHeight = 0;
+      SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+      if (drawableWidth == width && drawableHeight == height) {
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 
   // Objects made from the device go before it.

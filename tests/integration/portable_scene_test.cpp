@@ -11,13 +11,13 @@
 #include "base/math.hpp"
 #include "camera/chase_camera.hpp"
 #include "gfx/device.hpp"
-#include "gl/gl_read_back.hpp"
 #include "motion/rolling_body.hpp"
 #include "scene/content.hpp"
 #include "scene/scene_render.hpp"
 #include "scene/view_options.hpp"
 #include "sdl/sdl_graphics_platform.hpp"
 #include "sdl/sdl_window_system.hpp"
+#include "support/gl_read_back.hpp"
 #include "win32_shape/key_latch.hpp"
 
 namespace rollwisp::gl {

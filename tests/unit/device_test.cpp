@@ -77,9 +77,13 @@ TEST_F(ProgramTest, CreatesThePureHardwareDeviceWithThePresentationOfTheWindow) 
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(graphics.callsStartingWith("system.createDevice"),
             std::vector<std::string>{"system.createDevice 0 1 window 0x50"});
+  // Asked for with the window's client size as 0 x 0, given back filled in.
+  ASSERT_EQ(graphics.createParameters.size(), 1u);
+  EXPECT_EQ(graphics.createParameters[0].backBufferWidth, 0u);
+  EXPECT_EQ(graphics.createParameters[0].backBufferHeight, 0u);
   const PresentParameters& p = presentParams;
-  EXPECT_EQ(p.backBufferWidth, 0u);
-  EXPECT_EQ(p.backBufferHeight, 0u);
+  EXPECT_EQ(p.backBufferWidth, 960u);
+  EXPECT_EQ(p.backBufferHeight, 540u);
   EXPECT_EQ(p.backBufferFormat, Format::a8r8g8b8);
   EXPECT_EQ(p.backBufferCount, 1u);
   EXPECT_EQ(p.multiSampleType, 4u);
@@ -92,8 +96,7 @@ TEST_F(ProgramTest, CreatesThePureHardwareDeviceWithThePresentationOfTheWindow) 
   EXPECT_EQ(p.flags, 2u);
   EXPECT_EQ(p.fullScreenRefreshRateInHz, 0u);
   EXPECT_EQ(p.presentationInterval, 0x80000000u);
-  // The device was created with exactly these parameters.
-  ASSERT_EQ(graphics.createParameters.size(), 1u);
+  // The device was created with these parameters.
   EXPECT_EQ(graphics.createParameters[0].multiSampleType, 4u);
   EXPECT_EQ(msaaSamples, 4u);
   EXPECT_EQ(maxAnisotropy, 16u);

@@ -167,6 +167,37 @@ TEST_F(DisplayModeTest, ADesktopThatEndsFullScreenTakesTheProgramBackToTheWindow
   EXPECT_EQ(graphics.resetParameters.size(), 1u);
 }
 
+// A window manager puts the window into its full screen by itself (its key or menu): the
+// program follows without asking the window system for anything, and Alt+Enter leaves again.
+TEST_F(DisplayModeTest, ADesktopThatStartsFullScreenMakesTheProgramFullScreen) {
+  windows.desktopFullScreen = true;
+  const Rect windowed = windows.outer;
+  // What the desktop's own full screen did to the window before the message: its size message.
+  windowProc(mainWindow, messageSize, 0, FakeWindowSystem::packSize(1920, 1080));
+  graphics.resetParameters.clear();
+
+  windowProc(mainWindow, messageFullScreenStarted, 0, 0);
+  EXPECT_TRUE(fullScreen);
+  EXPECT_TRUE(windows.fullScreenCalls.empty()) << "the window system was asked for full screen";
+  ASSERT_EQ(graphics.resetParameters.size(), 1u);
+  EXPECT_FALSE(graphics.resetParameters[0].windowed);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferWidth, 1920u);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferHeight, 1080u);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1920.0f / 1080.0f)));
+
+  // Already full screen: nothing to follow.
+  windowProc(mainWindow, messageFullScreenStarted, 0, 0);
+  EXPECT_EQ(graphics.resetParameters.size(), 1u);
+
+  switchDisplayMode();
+  EXPECT_FALSE(fullScreen);
+  ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
+  EXPECT_FALSE(windows.fullScreenCalls[0].enter);
+  // The window as it was when the desktop made it full screen is what leaving restores.
+  EXPECT_EQ(corners(windows.fullScreenCalls[0].outer), corners(windowed));
+  EXPECT_TRUE(graphics.resetParameters.back().windowed);
+}
+
 TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
   for (bool desktop : {false, true}) {
     SCOPED_TRACE(desktop ? "desktop full screen" : "Win32 steps");
@@ -209,7 +240,6 @@ TEST_F(DisplayModeTest, FullScreenCoversTheMonitorTheWindowIsOn) {
 }
 
 TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
-  markClientSizeFitted();
   struct Step {
     const char* name;
     std::int32_t width, height;
@@ -219,6 +249,8 @@ TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
   const Step steps[] = {
       {"unchanged", 960, 540, false, 960.0f / 540.0f},
       {"tiled beside another window", 956, 1060, true, 956.0f / 1060.0f},
+      {"a tile made wider", 1276, 1060, true, 1276.0f / 1060.0f},
+      {"a tile made lower", 1276, 700, true, 1276.0f / 700.0f},
       {"the window manager's own full screen", 1920, 1080, true, 1920.0f / 1080.0f},
       {"minimised: the last lens stays", 0, 0, false, 1920.0f / 1080.0f},
       {"restored to the same size", 1920, 1080, false, 1920.0f / 1080.0f},
@@ -242,7 +274,6 @@ TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {
 }
 
 TEST_F(DisplayModeTest, ClientSizeThatAFailedResetCouldNotTakeIsLeftToTheLoop) {
-  markClientSizeFitted();
   graphics.script("device.reset", {deviceLost});
   windowProc(mainWindow, messageSize, 0, FakeWindowSystem::packSize(956, 1060));
   followClientSize();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/main_loop.hpp"
 #include "app/platform.hpp"
 #include "camera/chase_camera.hpp"
@@ -178,6 +180,9 @@ TEST_F(MainLoopTest, InactiveWindowThatIsShownExposedOrResizedGetsTheLastFrameOn
     resetModuleState();
     FakeWindowSystem desktop;
     FakeGraphics fakeGraphics;
+    fakeGraphics.deviceWindowClient = [&desktop] {
+      return std::pair<std::uint32_t, std::uint32_t>(desktop.clientW, desktop.clientH);
+    };
     setWindowSystem(&desktop);
     setGraphicsPlatform(&fakeGraphics);
     KeyInput::setSource(&keyboard);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.hpp"
@@ -29,6 +30,11 @@ class ProgramTest : public testing::Test {
     setGraphicsPlatform(&graphics);
     KeyInput::setSource(&keyboard);
     setFrameClock(clock);
+    graphics.deviceWindowClient = [this] {
+      Rect client;
+      windows.clientRect(windows.window, client);
+      return std::pair<std::uint32_t, std::uint32_t>(client.right, client.bottom);
+    };
   }
   // Everything made on the fakes goes before they do.
   void TearDown() override { resetModuleState(); }

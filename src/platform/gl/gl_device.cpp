@@ -79,18 +79,16 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
 }  // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
-                                           const PresentParameters& parameters, GlDisplay& display,
-                                           const GlSwitches& switches) {
-  if (!window->makeCurrent()) {
-    return nullptr;
-  }
+                                           PresentParameters& parameters, GlDisplay& display,
+                                           const GlFeatures& features) {
   window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
   const StartUpPhase phase("back buffer");
-  std::unique_ptr<GlDevice> device(
-      new GlDevice(std::move(window), parameters, display, detectGlFeatures(switches)));
+  std::unique_ptr<GlDevice> device(new GlDevice(std::move(window), parameters, display, features));
   if (!device->buildTargets(parameters)) {
     return nullptr;
   }
+  device->built_ = parameters;
+  device->requested_ = parameters;
   return device;
 }
 
@@ -125,7 +123,7 @@ bool GlDevice::minimised() const {
   return width <= 0 || height <= 0;
 }
 
-bool GlDevice::buildTargets(const PresentParameters& parameters) {
+bool GlDevice::buildTargets(PresentParameters& parameters) {
   const auto [drawableWidth, drawableHeight] = window_->drawableSize();
   auto width = drawableWidth;
   auto height = drawableHeight;
@@ -138,8 +136,13 @@ bool GlDevice::buildTargets(const PresentParameters& parameters) {
   }
   // New buffers hold nothing anyone set.
   stencilUndefined_ = (parameters.flags & presentFlagDiscardDepthStencil) != 0;
-  return targets_.rebuild(width, height, samplesOf(parameters.multiSampleType), windowColorFormat(),
-                          width == drawableWidth && height == drawableHeight);
+  if (!targets_.rebuild(width, height, samplesOf(parameters.multiSampleType), windowColorFormat(),
+                        width == drawableWidth && height == drawableHeight)) {
+    return false;
+  }
+  parameters.backBufferWidth = static_cast<std::uint32_t>(width);
+  parameters.backBufferHeight = static_cast<std::uint32_t>(height);
+  return true;
 }
 
 HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {
@@ -155,13 +158,9 @@ HResult GlDevice::testCooperativeLevel() {
   if (minimised()) {
     return deviceLost;
   }
+  // A new client size is not looked for here: the shell sees it and resets the device for it, as
+  // a Direct3D 9 program does.
   if (!targets_.valid() || !samePresentation(requested_, built_)) {
-    return deviceNotReset;
-  }
-  const auto [width, height] = window_->drawableSize();
-  const bool followsWindow =
-      built_.windowed && (built_.backBufferWidth == 0 || built_.backBufferHeight == 0);
-  if (followsWindow && (width != targets_.width() || height != targets_.height())) {
     return deviceNotReset;
   }
   return okResult;
@@ -178,6 +177,7 @@ HResult GlDevice::reset(PresentParameters& parameters) {
   if (!buildTargets(parameters)) {
     return deviceLost;
   }
+  requested_ = parameters;
   built_ = parameters;
   window_->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
   return okResult;

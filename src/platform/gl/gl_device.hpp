@@ -22,11 +22,12 @@ class GlVertexBuffer;
 
 class GlDevice final : public GraphicsDevice {
  public:
-  // Takes the window's context and makes it current; fails (null) when it cannot be made current
-  // or the back buffer cannot be built. Fonts come from the display, which outlives the device.
+  // Takes the window's context, current by now, and draws with what it offers (detectGlFeatures
+  // on it); fails (null) when the back buffer cannot be built. The parameters come back with the
+  // back buffer's size. Fonts come from the display, which outlives the device.
   static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
-                                          const PresentParameters& parameters, GlDisplay& display,
-                                          const GlSwitches& switches);
+                                          PresentParameters& parameters, GlDisplay& display,
+                                          const GlFeatures& features);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
@@ -65,15 +66,15 @@ class GlDevice final : public GraphicsDevice {
                      std::uint32_t pitchAndFamily, const char* faceName,
                      std::unique_ptr<Font>& font) override;
 
-  const GlFrameTarget& frameTarget() const { return frame_; }
+  // The back buffer and how it reaches the window.
   const GlRenderTargets& renderTargets() const { return targets_; }
-  const GlFeatures& features() const { return features_; }
 
  private:
   GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& parameters,
            GlDisplay& display, const GlFeatures& features);
   bool minimised() const;
-  bool buildTargets(const PresentParameters& parameters);
+  // Builds the back buffer and writes its size into the parameters.
+  bool buildTargets(PresentParameters& parameters);
 
   std::unique_ptr<GlWindow> window_;
   GlDisplay& display_;

@@ -40,13 +40,12 @@ bool currentContextIsEs() {
   return version != nullptr && std::strncmp(version, "OpenGL ES", 9) == 0;
 }
 
-GlFeatures detectGlFeatures(const GlSwitches& switches) {
+GlFeatures detectGlFeatures() {
   GlFeatures features;
   features.es = currentContextIsEs();
   features.language = features.es ? ShadingLanguage::glslEs300 : ShadingLanguage::glsl330;
-  features.compressedTextures =
-      !switches.decodeCompressedTextures && (hasExtension("GL_EXT_texture_compression_s3tc") ||
-                                             hasExtension("GL_WEBGL_compressed_texture_s3tc"));
+  features.compressedTextures = hasExtension("GL_EXT_texture_compression_s3tc") ||
+                                hasExtension("GL_WEBGL_compressed_texture_s3tc");
   features.clipControl = hasExtension("GL_ARB_clip_control") || hasExtension("GL_EXT_clip_control");
   if (anisotropicFilteringUsable()) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);

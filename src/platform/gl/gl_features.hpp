@@ -10,13 +10,6 @@ namespace rollwisp::gl {
 
 enum class ShadingLanguage { glsl330, glslEs300 };
 
-// Limits that the backend or a test sets on what the device uses.
-struct GlSwitches {
-  // Decode S3TC textures on load even where the driver takes them compressed: the path of a
-  // WebGL without WEBGL_compressed_texture_s3tc, on any driver.
-  bool decodeCompressedTextures = false;
-};
-
 struct GlFeatures {
   bool es = false;
   ShadingLanguage language = ShadingLanguage::glsl330;
@@ -27,7 +20,7 @@ struct GlFeatures {
 };
 
 // Of the current context.
-GlFeatures detectGlFeatures(const GlSwitches& switches);
+GlFeatures detectGlFeatures();
 // The OpenGL ES kind of context (GL_VERSION begins "OpenGL ES").
 bool currentContextIsEs();
 // The first lines of every shader: the version, and for GLSL ES the precision it lacks by default.

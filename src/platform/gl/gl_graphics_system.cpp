@@ -5,6 +5,7 @@
 #include "base/start_up_phases.hpp"
 #include "gl_api.hpp"
 #include "gl_device.hpp"
+#include "gl_features.hpp"
 #include "gl_render_targets.hpp"
 
 namespace rollwisp::gl {
@@ -104,11 +105,11 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
     const StartUpPhase phase("context");
     context = display_->createContext(handle);
   }
-  if (context == nullptr) {
+  if (context == nullptr || !context->makeCurrent()) {
     return notAvailable;
   }
   std::unique_ptr<GlDevice> created =
-      GlDevice::create(std::move(context), parameters, *display_, switches_);
+      GlDevice::create(std::move(context), parameters, *display_, detectGlFeatures());
   if (!created) {
     // The context went with the device that could not be made.
     return notAvailable;

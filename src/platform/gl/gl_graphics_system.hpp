@@ -10,14 +10,12 @@
 
 #include "gfx/graphics.hpp"
 #include "gl_display.hpp"
-#include "gl_features.hpp"
 
 namespace rollwisp::gl {
 
 class GlGraphicsSystem final : public GraphicsSystem {
  public:
-  explicit GlGraphicsSystem(std::unique_ptr<GlDisplay> display, GlSwitches switches = {})
-      : display_(std::move(display)), switches_(switches) {}
+  explicit GlGraphicsSystem(std::unique_ptr<GlDisplay> display) : display_(std::move(display)) {}
 
   HResult getAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override;
   HResult checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
@@ -35,7 +33,6 @@ class GlGraphicsSystem final : public GraphicsSystem {
   const std::optional<SampleCounts>& sampleCounts();
 
   std::unique_ptr<GlDisplay> display_;
-  GlSwitches switches_;
   std::optional<SampleCounts> sampleCounts_;
   bool queried_ = false;
 };

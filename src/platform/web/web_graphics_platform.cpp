@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "gl/gl_api.hpp"
 #include "gl/gl_graphics_system.hpp"
 #include "web_gl_display.hpp"
 

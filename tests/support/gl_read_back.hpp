@@ -1,5 +1,6 @@
 #pragma once
-// Reads the last presented image back from the device, for the backend's own tests.
+// Reads the last presented image back from the OpenGL device, for the tests that judge what it
+// drew.
 
 #include <cstdint>
 #include <vector>

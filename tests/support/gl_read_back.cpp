@@ -1,9 +1,9 @@
-#include "gl_read_back.hpp"
+#include "support/gl_read_back.hpp"
 
 #include <algorithm>
 
-#include "gl_api.hpp"
-#include "gl_device.hpp"
+#include "gl/gl_api.hpp"
+#include "gl/gl_device.hpp"
 
 namespace rollwisp::gl {
 
