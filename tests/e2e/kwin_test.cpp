@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bus_desktop.hpp"
+#include "bus_desktop_test.hpp"
 #include "image_measures.hpp"
 #include "key_client.hpp"
 #include "program_fixture.hpp"
@@ -26,7 +27,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds quickTap{60};
 constexpr Region bottomRows{0, 1000, 1920, 80};
 
 // The file capability of Debian's kwin_wayland (to raise its own limits) keeps it from starting
@@ -48,58 +48,18 @@ struct Route {
   bool throughXwayland;
 };
 
-class KwinTest : public testing::TestWithParam<Route> {
+class KwinTest : public BusDesktopTest<testing::TestWithParam<Route>> {
  protected:
-  static void SetUpTestSuite() {
-    static std::string reason;
-    static const bool entered = SwaySession::enterPrivateNamespace(reason);
-    namespaceReady = entered;
-    namespaceReason = reason;
-  }
-
-  void SetUp() override {
-    if (!namespaceReady) {
-      GTEST_SKIP() << "no private namespace for the compositor: " << namespaceReason;
-    }
-    std::filesystem::create_directories(ROLLWISP_SCREENSHOT_DIR);
-  }
-
-  void TearDown() override {
-    run.reset();
-    keys.reset();
-    desktop.reset();
-  }
-
   Image screen() const { return readPpm(desktop->output(ROLLWISP_KWIN_SCREENSHOT)); }
-
-  void tap(int code) {
-    keys->keyDown(code);
-    pause(quickTap);
-    keys->keyUp(code);
-  }
-
-  void altEnter() {
-    keys->keyDown(KEY_LEFTALT);
-    pause(quickTap);
-    tap(KEY_ENTER);
-    pause(quickTap);
-    keys->keyUp(KEY_LEFTALT);
-  }
-
-  std::unique_ptr<BusDesktop> desktop;
-  std::unique_ptr<KeyClient> keys;
-  std::unique_ptr<ProgramRun> run;
-
-  static inline bool namespaceReady = false;
-  static inline std::string namespaceReason;
 };
 
-// The rows of the overlay's yellow text: its first and the one below its last.
-std::optional<std::pair<int, int>> yellowRows(const Image& image) {
-  std::optional<std::pair<int, int>> rows;
+// The rows of the overlay's yellow text: its first and the one below its last; {0, 0} without
+// any.
+std::pair<int, int> yellowRows(const Image& image) {
+  std::pair<int, int> rows{0, 0};
   for (int y = 0; y < image.height; ++y) {
     if (yellowPixels(image, Region{0, y, image.width, 1}) > 0) {
-      rows = std::pair{rows ? rows->first : y, y + 1};
+      rows = std::pair{rows.second == 0 ? y : rows.first, y + 1};
     }
   }
   return rows;
@@ -111,10 +71,10 @@ std::optional<std::pair<int, int>> yellowRows(const Image& image) {
 std::optional<Region> windowOnScreen(const Image& image, int textTop) {
   const std::optional<Region> lit = litBounds(image);
   const auto rows = yellowRows(image);
-  if (!lit || !rows) {
+  if (!lit || rows.second == 0) {
     return std::nullopt;
   }
-  const int top = rows->first - textTop;
+  const int top = rows.first - textTop;
   return Region{lit->x, top, lit->width, lit->y + lit->height - top};
 }
 
@@ -135,12 +95,12 @@ TEST_P(KwinTest, SceneAndFullScreenBothWaysThenEscape) {
   // The desktop is black around the window: what is lit is the window, once it shows the
   // overlay and stays where it is.
   std::optional<Region> lit;
-  std::optional<std::pair<int, int>> text;
+  std::pair<int, int> text{0, 0};
   ASSERT_TRUE(waitUntil([&] {
     const Image shot = screen();
     const std::optional<Region> nowLit = litBounds(shot);
     const auto nowText = yellowRows(shot);
-    const bool settled = nowLit && nowText && nowLit == lit && nowText == text;
+    const bool settled = nowLit && nowText.second != 0 && nowLit == lit && nowText == text;
     lit = nowLit;
     text = nowText;
     return settled;
@@ -159,20 +119,16 @@ TEST_P(KwinTest, SceneAndFullScreenBothWaysThenEscape) {
   const Image full = screen();
   savePpm(full, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + prefix + "_full_screen.ppm");
   const auto fullText = yellowRows(full);
-  ASSERT_TRUE(fullText.has_value());
-  const std::optional<Region> window = windowOnScreen(windowed, fullText->first);
+  ASSERT_NE(fullText.second, 0) << "no text in full screen";
+  const std::optional<Region> window = windowOnScreen(windowed, fullText.first);
   altEnter();
-  EXPECT_TRUE(waitUntil([&] { return windowOnScreen(screen(), fullText->first) == window; }))
-      << "back at " << describe(windowOnScreen(screen(), fullText->first)) << ", was at "
+  EXPECT_TRUE(waitUntil([&] { return windowOnScreen(screen(), fullText.first) == window; }))
+      << "back at " << describe(windowOnScreen(screen(), fullText.first)) << ", was at "
       << describe(window);
   std::cout << "KWin " << GetParam().name << ": window " << describe(window)
             << ", full screen 1920x1080 at (0, 0)\n";
 
-  ASSERT_TRUE(waitUntil([&] {
-    tap(KEY_ESC);
-    return run->waitExit(milliseconds(500)).has_value();
-  })) << "the program did not end after Escape";
-  EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
+  expectExitOnEscape();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, KwinTest,

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bus_desktop.hpp"
+#include "bus_desktop_test.hpp"
 #include "image_measures.hpp"
 #include "key_client.hpp"
 #include "program_fixture.hpp"
@@ -27,8 +28,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds quickTap{60};
-
 const BusDesktopKind mutter{
     "mutter",
     "exec mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display=\"$SOCKET\" "
@@ -41,57 +40,8 @@ const BusDesktopKind mutter{
 // The bottom rows of a full-screen window: lit where the scene reaches.
 constexpr Region bottomRows{0, 1000, 1920, 80};
 
-class MutterTest : public testing::Test {
+class MutterTest : public BusDesktopTest<> {
  protected:
-  static void SetUpTestSuite() {
-    static std::string reason;
-    static const bool entered = SwaySession::enterPrivateNamespace(reason);
-    namespaceReady = entered;
-    namespaceReason = reason;
-  }
-
-  void SetUp() override {
-    if (!namespaceReady) {
-      GTEST_SKIP() << "no private namespace for the compositor: " << namespaceReason;
-    }
-    std::filesystem::create_directories(ROLLWISP_SCREENSHOT_DIR);
-  }
-
-  void TearDown() override {
-    run.reset();
-    keys.reset();
-    desktop.reset();
-  }
-
-  void tap(int code) {
-    keys->keyDown(code);
-    pause(quickTap);
-    keys->keyUp(code);
-  }
-
-  void altEnter() {
-    keys->keyDown(KEY_LEFTALT);
-    pause(quickTap);
-    tap(KEY_ENTER);
-    pause(quickTap);
-    keys->keyUp(KEY_LEFTALT);
-  }
-
-  void expectExitOnEscape() {
-    ASSERT_TRUE(waitUntil([&] {
-      tap(KEY_ESC);
-      return run->waitExit(milliseconds(500)).has_value();
-    })) << "the program did not end after Escape; standard error: "
-        << run->standardError();
-    EXPECT_EQ(run->waitExit(milliseconds(0)), 0) << run->standardError();
-  }
-
-  std::unique_ptr<BusDesktop> desktop;
-  std::unique_ptr<KeyClient> keys;
-  std::unique_ptr<ProgramRun> run;
-
-  static inline bool namespaceReady = false;
-  static inline std::string namespaceReason;
 };
 
 TEST_F(MutterTest, NativeKeyboardPluggedInAfterTheStartReachesTheProgram) {
