@@ -44,8 +44,10 @@ test_packages=(
   # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
   g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
   clang-format
-  # The fuzzers and the sanitizer build of the tests.
-  clang-14 libclang-rt-14-dev llvm-14
+  # The fuzzers and the sanitizer build of the tests: the release's own clang (14 on Debian 12,
+  # 19 on Debian 13) through its unversioned names, with the sanitizers' runtimes and
+  # llvm-symbolizer for their stack traces.
+  clang libclang-rt-dev llvm
   # Draws the README's plot of the camera's step response (scripts/make-lag-plot.sh).
   gnuplot-nox
   # Screenshots of the Windows program under Wine, and decoding the package's icons.
@@ -65,11 +67,19 @@ case "${1:-}" in
     ;;
 esac
 
+# The packages named here are those of Debian 12 and 13; say which release this is, since a name
+# another one lacks makes apt-get fail.
+release=$( (. /etc/os-release && echo "${PRETTY_NAME:-unknown}") 2>/dev/null || echo unknown)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: $release: every package is installed"
+  exit 0
+fi
+echo "install-deps: $release: installing ${missing[*]}"
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -24,8 +24,20 @@ deb=$(ls "$root_dir"/build-deb/rollwisp_*.deb)
 echo "test-package: $deb, $(stat -c %s "$deb") bytes"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
+# Rollwisp has no homepage, and none is made up for the metadata. AppStream 1.0 (Debian 13) warns
+# of the missing one and fails the validation (0.16 does not know the check): the validation
+# below lowers that one issue to a note, and lintian, which runs the same validator without that
+# choice, is kept from counting it.
+appstream_version=$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9]*\)\..*/\1/p')
+appstream_options=()
+lintian_options=()
+if [ "${appstream_version:-0}" -ge 1 ]; then
+  appstream_options=(--override=url-homepage-missing=info)
+  lintian_options=(--suppress-tags appstream-metadata-validation-failed)
+fi
+
 echo "test-package: lintian"
-lintian --display-info --pedantic --fail-on error,warning "$deb"
+lintian --display-info --pedantic --fail-on error,warning "${lintian_options[@]}" "$deb"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -36,7 +48,7 @@ dpkg-deb -x "$deb" "$unpacked"
 hints=$(desktop-file-validate "$unpacked/usr/share/applications/rollwisp.desktop" 2>&1) ||
   fail "desktop-file-validate: $hints"
 [ -z "$hints" ] || fail "desktop-file-validate: $hints"
-appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+appstreamcli validate --no-net "${appstream_options[@]}" "$unpacked"/usr/share/metainfo/*.metainfo.xml
 grep -qx 'Exec=/usr/lib/games/rollwisp/rollwisp' "$unpacked/usr/share/applications/rollwisp.desktop" ||
   fail "the desktop entry does not start /usr/lib/games/rollwisp/rollwisp"
 grep -qx 'Path=/usr/share/games/rollwisp' "$unpacked/usr/share/applications/rollwisp.desktop" ||

@@ -16,12 +16,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 compilers=()
-for cxx in clang++-14 clang++; do
-  if command -v "$cxx" >/dev/null; then
-    compilers=(-DCMAKE_C_COMPILER="${cxx/++/}" -DCMAKE_CXX_COMPILER="$cxx")
-    break
-  fi
-done
+if command -v clang++ >/dev/null; then
+  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
 cmake -S . -B "$build" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON \
   -DROLLWISP_SANITIZE=ON
 cmake --build "$build" -j "$jobs"

@@ -7,7 +7,6 @@
 # as errors, checked, installed and started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 scripts/install-deps.sh --test
 
@@ -15,8 +14,12 @@ jobs=$(nproc)
 # Tests on by name: scripts/run.sh builds in the same folder without them.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
 cmake --build build -j "$jobs"
+# Release with the tests as well: some of the optimiser's warnings come only at its full strength.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
+cmake --build build-release -j "$jobs"
 
-# Every formatted source stays formatted.
+# Every formatted source stays formatted. The sources are written in forms that Debian 12's
+# clang-format (14) and Debian 13's (19) lay out alike, so either release's verdict holds for both.
 git ls-files -- '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 
 source scripts/virtual-display.sh

@@ -135,8 +135,7 @@ class DesktopTest : public ProgramTest {
     std::optional<int> rate;
     waitUntil(
         [&] {
-          const std::string line =
-              readText(shot(), firstLineArea, TextColour::overlayYellow, name, true);
+          const std::string line = readText(shot(), firstLineArea, TextColour::overlayYellow, name);
           std::smatch number;
           if (std::regex_search(line, number, std::regex("FPS: *([0-9]+)")) &&
               std::stoi(number[1]) > 0) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "program_fixture.hpp"
 #include "wait_until.hpp"
@@ -24,7 +25,9 @@ class InstalledProgramTest : public ProgramTest {
     const char* command = std::getenv("ROLLWISP_INSTALLED_COMMAND");
     ASSERT_NE(command, nullptr) << "ROLLWISP_INSTALLED_COMMAND names no installed command";
     executable = command;
-    workingDirectory = "/";
+    // Built, then moved in: GCC 12 warns wrongly (-Wrestrict) of the copy it inlines for
+    // assigning a one-character literal.
+    workingDirectory = std::string("/");
   }
 };
 
@@ -38,7 +41,7 @@ TEST_F(InstalledProgramTest, CommandStartedFromTheRootShowsTheSceneAndEscapeExit
   std::string status;
   EXPECT_TRUE(waitUntil([&] {
     status = readText(shot(), textArea, TextColour::overlayYellow, "installed_status_text");
-    return status.find("Spring enabled") != std::string::npos;
+    return holdsPhrase(status, "Spring enabled");
   })) << "the status text reads: "
       << status;
   expectExitOnEscape();

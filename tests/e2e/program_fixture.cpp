@@ -53,28 +53,46 @@ void boxBlur(std::vector<int>& grey, int width, int height, int radius) {
 }  // namespace
 
 std::string readText(const Image& image, const Region& region, TextColour colour,
-                     const std::string& name, bool smoothEdges) {
+                     const std::string& name) {
+  const auto isText = [&](int x, int y) {
+    const std::size_t at =
+        (static_cast<std::size_t>(region.y + y) * image.width + region.x + x) * 3;
+    const int r = image.rgb[at];
+    const int g = image.rgb[at + 1];
+    const int b = image.rgb[at + 2];
+    return colour == TextColour::overlayYellow ? r > 150 && g > 150 && b < 110 : r + g + b < 300;
+  };
+  const auto blankRow = [&](int y) {
+    for (int x = 0; x < region.width; ++x) {
+      if (isText(x, y)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  int rows = region.height;
+  if (rows > 0 && !blankRow(rows - 1)) {
+    int cut = rows - 1;
+    while (cut >= 0 && !blankRow(cut)) {
+      --cut;
+    }
+    // A region that is all one line keeps it.
+    if (cut > 0) {
+      rows = cut;
+    }
+  }
   constexpr int scale = 3;
   const int width = region.width * scale;
-  const int height = region.height * scale;
+  const int height = rows * scale;
   std::vector<int> grey;
   grey.reserve(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::size_t at =
-          (static_cast<std::size_t>(region.y + y / scale) * image.width + region.x + x / scale) * 3;
-      const int r = image.rgb[at];
-      const int g = image.rgb[at + 1];
-      const int b = image.rgb[at + 2];
-      const bool text =
-          colour == TextColour::overlayYellow ? r > 150 && g > 150 && b < 110 : r + g + b < 300;
-      grey.push_back(text ? 0 : 255);
+      grey.push_back(isText(x / scale, y / scale) ? 0 : 255);
     }
   }
-  if (smoothEdges) {
-    boxBlur(grey, width, height, 2);
-    boxBlur(grey, width, height, 2);
-  }
+  boxBlur(grey, width, height, 2);
+  boxBlur(grey, width, height, 2);
   Image crop{width, height, {}};
   crop.rgb.reserve(grey.size() * 3);
   for (const int value : grey) {
@@ -83,7 +101,11 @@ std::string readText(const Image& image, const Region& region, TextColour colour
   const std::string path = std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm";
   savePpm(crop, path);
   std::string text;
-  if (FILE* reader = popen(("tesseract " + path + " stdout --psm 6 2>/dev/null").c_str(), "r")) {
+  // One thread, as the browser tests run it: tesseract's OpenMP threads wait busily for each
+  // other, which costs most when every processor is taken.
+  const std::string command =
+      "OMP_THREAD_LIMIT=1 tesseract " + path + " stdout --psm 6 2>/dev/null";
+  if (FILE* reader = popen(command.c_str(), "r")) {
     char buffer[256];
     while (fgets(buffer, sizeof(buffer), reader) != nullptr) {
       text += buffer;

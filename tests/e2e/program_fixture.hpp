@@ -13,6 +13,7 @@
 #include <string>
 
 #include "image_measures.hpp"
+#include "phrase_match.hpp"
 #include "program_run.hpp"
 #include "x_display.hpp"
 
@@ -31,12 +32,13 @@ void pause(std::chrono::milliseconds duration);
 
 enum class TextColour { overlayYellow, dark };
 
-// Reads the text in an image with tesseract: enlarged three times and reduced to black text on
-// white, so that neither the small font nor the scene behind the overlay confuse it. With
-// smoothEdges the steps of the enlarged glyphs are blurred away, which lone digits need (a
-// blocky 7 or 8 is not read). The image it read is saved under the given name.
+// Reads the text in an image with tesseract: reduced to black text on white, so that the scene
+// behind the overlay does not confuse it, enlarged three times and blurred, so that the small
+// font's glyphs have smooth edges (blocky ones are misread far more often, lone digits most). A
+// line that the region's lower edge cuts through is left out: its tops read as noise on the line
+// above. The image it read is saved under the given name. Compare what it reads with holdsPhrase.
 std::string readText(const Image& image, const Region& region, TextColour colour,
-                     const std::string& name, bool smoothEdges = false);
+                     const std::string& name);
 
 class ProgramTest : public testing::Test {
  protected:

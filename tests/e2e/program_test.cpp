@@ -94,14 +94,13 @@ TEST_F(ProgramTest, CommandKeysChangeWhatIsShown) {
   press(XK_h);
   EXPECT_TRUE(waitUntil([&] { return yellowPixels(shot(), textArea) < statusText * 5 / 4; }));
 
-  EXPECT_NE(
-      readText(shot(), textArea, TextColour::overlayYellow, "status_text").find("Spring enabled"),
-      std::string::npos);
+  EXPECT_TRUE(holdsPhrase(readText(shot(), textArea, TextColour::overlayYellow, "status_text"),
+                          "Spring enabled"));
   press(XK_space);
   std::string status;
   EXPECT_TRUE(waitUntil([&] {
     status = readText(shot(), textArea, TextColour::overlayYellow, "status_text");
-    return status.find("Spring disabled") != std::string::npos;
+    return holdsPhrase(status, "Spring disabled");
   })) << "Space did not disable the spring; the text reads: "
       << status;
   expectExitOnEscape();
@@ -127,7 +126,7 @@ TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain)
   std::string label;
   EXPECT_TRUE(waitUntil([&] {
     label = readText(shot(), graphLabelArea, TextColour::overlayYellow, "lag_graph_label");
-    return label.find("lag 0") != std::string::npos && label.find("units, 5") != std::string::npos;
+    return holdsPhrase(label, "lag 0") && holdsPhrase(label, "units, 5");
   })) << "the graph's label reads: "
       << label;
 
@@ -149,7 +148,7 @@ TEST_F(ProgramTest, GShowsTheLagGraphWhichRisesWhileTheBallTurnsAndHidesItAgain)
   std::string help;
   EXPECT_TRUE(waitUntil([&] {
     help = readText(shot(), helpArea, TextColour::overlayYellow, "help_text");
-    return help.find("to show and hide the camera's lag graph") != std::string::npos;
+    return holdsPhrase(help, "to show and hide the camera's lag graph");
   })) << "the help text reads: "
       << help;
   expectExitOnEscape();
@@ -313,7 +312,7 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
     boxText =
         readText(boxShot, Region{0, 0, boxShot.width, boxShot.height}, TextColour::dark,
                  std::string("box_") + broken.damage + "_" + fs::path(broken.file).stem().string());
-    return boxText.find("Application initialization failed!") != std::string::npos;
+    return holdsPhrase(boxText, "Application initialization failed!");
   })) << "the error box reads: "
       << boxText;
 

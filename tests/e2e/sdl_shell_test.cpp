@@ -352,6 +352,8 @@ TEST_F(SdlShellTest, AltReleasedBeforeTheReadThatSeesEntersPressStillCounts) {
   EXPECT_EQ(state[0x38], 0);
 }
 
+// Reads far apart, as while SDL waits for the window manager to switch full screen: a key seen
+// down by one read and pressed again before the next must still show as a new press.
 TEST_F(SdlShellTest, KeyPressedAgainBeforeTheNextReadIsDownAgainInTheReadAfter) {
   const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
   ASSERT_NE(device, nullptr);

@@ -37,19 +37,24 @@ std::vector<Line> phaseLines(const std::string& report) {
   return phases;
 }
 
+// A phase that begins and ends with nothing in it.
+void passPhase(const char* name) {
+  const StartUpPhase phase(name);
+}
+
 TEST(StartUpPhasesTest, ReportsNestedPhasesOnceAndTimesNothingAfterwards) {
   {
     const StartUpPhase device("device");
-    { const StartUpPhase context("context"); }
+    passPhase("context");
     {
       const StartUpPhase texture("texture", "ball_decal_map.dds");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  { const StartUpPhase frame("first frame"); }
+  passPhase("first frame");
   testing::internal::CaptureStderr();
   reportStartUpPhases();
-  { const StartUpPhase late("present"); }
+  passPhase("present");
   reportStartUpPhases();
   const std::string report = testing::internal::GetCapturedStderr();
 

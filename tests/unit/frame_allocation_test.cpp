@@ -36,9 +36,9 @@ TEST(FrameAllocationTest, PollingDrivingTurningAndFollowingAllocateNothing) {
   startCountingAllocations();
   // A direct call, which unlike a new-expression may not be optimised away.
   ::operator delete(::operator new(16));
-  void* aligned = ::operator new (40, std::align_val_t{64});
+  void* aligned = (::operator new)(40, std::align_val_t{64});
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
-  ::operator delete (aligned, std::align_val_t{64});
+  (::operator delete)(aligned, std::align_val_t{64});
   ASSERT_EQ(stopCountingAllocations(), 2);
 
   const KeyCode movement[] = {keyW, keyUp, keyS, keyDown, keyA, keyLeft, keyD, keyRight};

@@ -60,7 +60,7 @@ TEST_F(KeyInputTest, CreateTakesTheSevenPlatformStepsInOrder) {
 
 TEST_F(KeyInputTest, CreateStopsAtTheFirstFailureAndKeepsWhatItMade) {
   struct Case {
-    HResult FakeKeyboard::*step;
+    decltype(&FakeKeyboard::createInputResult) step;
     KeyboardCall lastCall;
     bool inputMade;
     bool deviceMade;

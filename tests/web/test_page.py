@@ -8,7 +8,6 @@ kept in ROLLWISP_WEB_SHOTS (default build-web/shots).
 """
 
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -229,28 +228,29 @@ class PageTest(PageTestCase):
     def test_h_shows_the_help_text_and_hides_it_again(self):
         self.start()
         status = images.read_text(self.shot(), TEXT_AREA, shot_path("status_text.pgm"))
-        self.assertIn("Spring enabled", status)
-        self.assertIn("display help", status)
+        self.assertTrue(images.holds_phrase(status, "Spring enabled"), status)
+        self.assertTrue(images.holds_phrase(status, "display help"), status)
         self.press("KeyH")
-        # Lines of the help that text recognition reads back whole from this font's glyphs.
         help_lines = [
-            "DOWN to roll the ball backwards",
-            "RIGHT to turn the ball to the right",
-            "to hide help",
+            "Press S or DOWN to roll the ball backwards",
+            "Press D or RIGHT to turn the ball to the right",
+            "Press G to show and hide the camera's lag graph",
+            "Press H to hide help",
         ]
         text = ""
 
         def help_shown():
             nonlocal text
             text = images.read_text(self.shot(), HELP_AREA, shot_path("help_text.pgm"))
-            return all(line in text for line in help_lines)
+            return all(images.holds_phrase(text, line) for line in help_lines)
 
         self.assertTrue(wait_for(help_shown), "H did not show the help text; it reads:\n" + text)
         self.shot("help")
         self.press("KeyH")
         self.assertTrue(
-            wait_for(lambda: "display help"
-                     in images.read_text(self.shot(), TEXT_AREA, shot_path("status_again.pgm"))),
+            wait_for(lambda: images.holds_phrase(
+                images.read_text(self.shot(), TEXT_AREA, shot_path("status_again.pgm")),
+                "display help")),
             "a second H did not bring the status back",
         )
         self.assertNoPageErrors()
@@ -316,20 +316,18 @@ class PageTest(PageTestCase):
         self.assertNoPageErrors()
 
 
-def package_files():
-    """The files packed into rollwisp.data and where their bytes lie, from the loader's list in
-    rollwisp.js."""
-    with open(os.path.join(BUILD, "rollwisp.js"), encoding="utf-8") as loader:
-        text = loader.read()
-    found = re.findall(r'"filename":\s*"([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)', text)
-    return {name: (int(start), int(end)) for name, start, end in found}
-
-
 def broken_package(path, first_bytes):
-    """rollwisp.data with the file at path beginning with other bytes."""
+    """rollwisp.data with the file at path (under the source tree, as the page names it)
+    beginning with other bytes. The package holds each file's bytes as they are, one after
+    another, so the file is found by its own bytes, whatever form Emscripten's loader gives its
+    list of files in."""
     with open(os.path.join(BUILD, "rollwisp.data"), "rb") as package:
         data = bytearray(package.read())
-    start, end = package_files()[path]
+    with open(os.path.join(ROOT, path.lstrip("/")), "rb") as source:
+        original = source.read()
+    start = data.find(original)
+    if start < 0 or data.find(original, start + 1) >= 0:
+        raise AssertionError(f"{path} is not in rollwisp.data exactly once")
     data[start : start + len(first_bytes)] = first_bytes
     return bytes(data)
 

@@ -36,6 +36,38 @@ TEST(KeyLatchTest, ATapBetweenTwoReadsIsDownInTheNextReadOnce) {
   EXPECT_EQ(read(keys)[keyH], 0x00);
 }
 
+// A frame too slow for Alt+Enter: Alt is let go before the read that sees Enter.
+TEST(KeyLatchTest, KeysHeldWhenAnotherWentDownReadDownWithIt) {
+  KeyLatch keys;
+  keys.keyDown(keyLeftAlt, false);
+  EXPECT_EQ(read(keys)[keyLeftAlt], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  auto state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+
+  // The same for Enter pressed again after a read that saw it down.
+  keys.keyDown(keyLeftAlt, false);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  EXPECT_EQ(read(keys)[keyReturn], 0x80);
+  keys.keyDown(keyReturn, false);
+  keys.keyUp(keyReturn);
+  keys.keyUp(keyLeftAlt);
+  EXPECT_EQ(read(keys)[keyReturn], 0x00);
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x80);
+  EXPECT_EQ(state[keyLeftAlt], 0x80) << "Alt was down when Enter went down again";
+  state = read(keys);
+  EXPECT_EQ(state[keyReturn], 0x00);
+  EXPECT_EQ(state[keyLeftAlt], 0x00);
+}
+
 TEST(KeyLatchTest, ARepeatIsNoNewPressButTellsTheKeyIsDown) {
   KeyLatch keys;
   // The window got the focus while the key was held: it hears only repeats.
@@ -85,6 +117,8 @@ struct PressAgainCase {
   bool heldAtTheRead;
   // Released before the second press (a held key).
   bool releasedBetween;
+  // The second press is still held at the reads after it.
+  bool heldAfter;
   // The reads of Enter that follow the second press.
   std::array<std::uint8_t, 3> reads;
 };
@@ -102,8 +136,11 @@ TEST_P(KeyLatchPressAgainTest, ReadsUpOnceSoThatTheNextReadShowsThePress) {
   if (c.heldAtTheRead && c.releasedBetween) {
     keys.keyUp(keyReturn);
   }
+  // No read between the release and the next press.
   keys.keyDown(keyReturn, false);
-  keys.keyUp(keyReturn);
+  if (!c.heldAfter) {
+    keys.keyUp(keyReturn);
+  }
   for (std::size_t i = 0; i < c.reads.size(); ++i) {
     EXPECT_EQ(read(keys)[keyReturn], c.reads[i]) << "read " << i;
   }
@@ -112,30 +149,12 @@ TEST_P(KeyLatchPressAgainTest, ReadsUpOnceSoThatTheNextReadShowsThePress) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyLatchPressAgainTest,
     testing::Values(
-        PressAgainCase{"HeldThenReleasedAndPressedAgain", true, true, {0x00, 0x80, 0x00}},
-        PressAgainCase{"TappedThenTappedAgain", false, false, {0x00, 0x80, 0x00}},
+        PressAgainCase{"TappedThenTappedAgain", false, false, false, {0x00, 0x80, 0x00}},
+        PressAgainCase{"TappedThenPressedAndHeld", false, false, true, {0x00, 0x80, 0x80}},
+        PressAgainCase{"HeldThenReleasedAndTappedAgain", true, true, false, {0x00, 0x80, 0x00}},
         // Held all the time the latch heard, the down without an up before it is no new press.
-        PressAgainCase{"HeldWithoutARelease", true, false, {0x80, 0x00, 0x00}}),
+        PressAgainCase{"HeldWithoutARelease", true, false, false, {0x80, 0x00, 0x00}}),
     [](const testing::TestParamInfo<PressAgainCase>& info) { return info.param.name; });
-
-TEST(KeyLatchTest, AModifierHeldAsAKeyWentDownReadsDownWithItsPress) {
-  // Alt down in one frame; Enter down with Alt held and Alt up before the next read, as the
-  // window system hears a quick Alt+Enter at a low frame rate. It passes the modifiers held
-  // with a key's press on as presses of their own.
-  KeyLatch keys;
-  keys.keyDown(keyLeftAlt, false);
-  ASSERT_EQ(read(keys)[keyLeftAlt], 0x80);
-  keys.keyDown(keyReturn, false);
-  keys.keyDown(keyLeftAlt, false);
-  keys.keyUp(keyLeftAlt);
-  keys.keyUp(keyReturn);
-  const auto state = read(keys);
-  EXPECT_EQ(state[keyReturn], 0x80);
-  EXPECT_EQ(state[keyLeftAlt], 0x80);
-  const auto after = read(keys);
-  EXPECT_EQ(after[keyReturn], 0x00);
-  EXPECT_EQ(after[keyLeftAlt], 0x00);
-}
 
 }  // namespace
 }  // namespace rollwisp::win32_shape

@@ -385,8 +385,8 @@ EffectBuildResult buildEffect(const EffectSource& source, const std::string& fil
         if (program.program == 0) {
           return failure(technique, pass, labelLog(program.log, fileName));
         }
-        (define.empty() ? built.plain : built.switched) = {program.program,
-                                                           activeUniforms(program.program)};
+        GlEffect::Program& target = define.empty() ? built.plain : built.switched;
+        target = {program.program, activeUniforms(program.program)};
       }
       const auto reads = [&](const GlEffect::Program& program) {
         return std::any_of(

@@ -30,14 +30,6 @@ constexpr std::int32_t defaultDpi = 96;
 // How long the inactive loop waits before it looks at the connection to the desktop again.
 constexpr std::uint32_t desktopCheckMilliseconds = 250;
 
-// The modifier keys that a key event's modifier state names.
-constexpr std::pair<Uint16, SDL_Scancode> modifierKeys[] = {
-    {KMOD_LSHIFT, SDL_SCANCODE_LSHIFT}, {KMOD_RSHIFT, SDL_SCANCODE_RSHIFT},
-    {KMOD_LCTRL, SDL_SCANCODE_LCTRL},   {KMOD_RCTRL, SDL_SCANCODE_RCTRL},
-    {KMOD_LALT, SDL_SCANCODE_LALT},     {KMOD_RALT, SDL_SCANCODE_RALT},
-    {KMOD_LGUI, SDL_SCANCODE_LGUI},     {KMOD_RGUI, SDL_SCANCODE_RGUI},
-};
-
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
 }
@@ -652,20 +644,10 @@ void SdlWindowSystem::translateKey(const SDL_Event& event) {
   if (code == noKeyCode) {
     return;
   }
-  if (event.type != SDL_KEYDOWN) {
+  if (event.type == SDL_KEYDOWN) {
+    keys_.keyDown(code, event.key.repeat != 0);
+  } else {
     keys_.keyUp(code);
-    return;
-  }
-  keys_.keyDown(code, event.key.repeat != 0);
-  if (event.key.repeat != 0) {
-    return;
-  }
-  // The modifiers held as the key went down count in the read that sees it, even when they are
-  // up again by then: Alt released within a frame of Enter's press still makes Alt+Enter.
-  for (const auto& [modifier, scancode] : modifierKeys) {
-    if ((event.key.keysym.mod & modifier) != 0) {
-      keys_.keyDown(keyCodeOfScancode(scancode), false);
-    }
   }
 }
 

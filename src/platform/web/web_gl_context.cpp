@@ -35,7 +35,8 @@ int createWebGl2Context(const char* selector) {
 }
 
 WebGlContext::~WebGlContext() {
-  if (emscripten_webgl_get_current_context() == context_) {
+  if (emscripten_webgl_get_current_context() ==
+      static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_)) {
     emscripten_webgl_make_context_current(0);
   }
   emscripten_webgl_destroy_context(context_);

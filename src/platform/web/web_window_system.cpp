@@ -384,20 +384,20 @@ void WebWindowSystem::followPage() {
   }
 }
 
-int WebWindowSystem::onFocus(int, const EmscriptenFocusEvent*, void* self) {
+EM_BOOL WebWindowSystem::onFocus(int, const EmscriptenFocusEvent*, void* self) {
   static_cast<WebWindowSystem*>(self)->queue(messageActivate, activeActive);
   return 0;
 }
 
-int WebWindowSystem::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+EM_BOOL WebWindowSystem::onBlur(int, const EmscriptenFocusEvent*, void* self) {
   auto& windows = *static_cast<WebWindowSystem*>(self);
   windows.keys_.focusLost();
   windows.queue(messageActivate, activeInactive);
   return 0;
 }
 
-int WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event,
-                                        void* self) {
+EM_BOOL WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event,
+                                            void* self) {
   auto& windows = *static_cast<WebWindowSystem*>(self);
   if (event->isFullscreen) {
     if (windows.pageFullScreen_ == PageFullScreen::asked) {
@@ -412,7 +412,7 @@ int WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChangeEve
   return 0;
 }
 
-int WebWindowSystem::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+EM_BOOL WebWindowSystem::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
   const KeyCode code = keyCodeOfDomCode(event->code);
   if (code == noKeyCode) {
     return 0;
@@ -421,7 +421,7 @@ int WebWindowSystem::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* 
   return holdsBack(code, *event) ? 1 : 0;
 }
 
-int WebWindowSystem::onKeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+EM_BOOL WebWindowSystem::onKeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
   const KeyCode code = keyCodeOfDomCode(event->code);
   if (code == noKeyCode) {
     return 0;

@@ -10,14 +10,12 @@
 // empty hands the browser its turn until its next animation frame, so each pass of the message
 // loop is one frame of the page.
 
+#include <emscripten/html5.h>
+
 #include "base/window_system.hpp"
 #include "page.hpp"
 #include "win32_shape/key_latch.hpp"
 #include "win32_shape/window_bookkeeping.hpp"
-
-struct EmscriptenFocusEvent;
-struct EmscriptenFullscreenChangeEvent;
-struct EmscriptenKeyboardEvent;
 
 namespace rollwisp::web {
 
@@ -99,12 +97,12 @@ class WebWindowSystem final : public WindowSystem {
   // size on the screen.
   void followPage();
 
-  static int onFocus(int eventType, const EmscriptenFocusEvent* event, void* self);
-  static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
-  static int onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
-                                void* self);
-  static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
-  static int onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static EM_BOOL onFullScreenChange(int eventType, const EmscriptenFullscreenChangeEvent* event,
+                                    void* self);
+  static EM_BOOL onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL onKeyUp(int eventType, const EmscriptenKeyboardEvent* event, void* self);
 
   win32_shape::KeyLatch& keys_;
   win32_shape::WindowClassTable classes_;
