@@ -5,6 +5,8 @@
 #define DIRECTINPUT_VERSION 0x0800
 #include <dinput.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "com_handle.hpp"
@@ -16,15 +18,19 @@ namespace {
 
 // Key events kept by the device between two reads.
 constexpr DWORD bufferedEvents = 64;
+constexpr std::uint32_t keyCount = 256;
 constexpr std::uint8_t downBit = 0x80;
 constexpr std::uint8_t altKeys[] = {DIK_LMENU, DIK_RMENU};
 
-// The state read is the keyboard at this moment; the device's buffer of key events since the
-// last read adds what happened in between: a key that went down since is down in this read, and
-// so is an Alt key that was down when it went down. Alt released within a frame of Enter's press
-// still makes Alt+Enter, and a tap shorter than a frame still counts. A key that the last read
-// showed down and that is released and pressed again before this one is shown up in this read
-// and down in the next, so that the second press is one too.
+bool isDown(const std::uint8_t* state, std::uint32_t key) {
+  return (state[key] & downBit) != 0;
+}
+
+// The state read is the keyboard at this moment, as DirectInput gives it. One thing is added from
+// the device's buffer of key events since the last read: a key that this read shows gone down
+// brings the Alt keys that were down as it went down, so Alt let go within a frame of Enter's
+// press still makes Alt+Enter. Nothing else: a key pressed and released between two reads is not
+// seen, and holding Enter while Alt goes down is still no Alt+Enter.
 class DirectInputKeyboardDevice final : public KeyboardDevice {
  public:
   explicit DirectInputKeyboardDevice(IDirectInputDevice8A* device) : device_(device) {}
@@ -47,87 +53,75 @@ class DirectInputKeyboardDevice final : public KeyboardDevice {
     return device_->SetCooperativeLevel(toHwnd(window), flags);
   }
   HResult acquire() override {
-    // A device acquired anew starts from the keys down now.
-    std::memset(shown_, 0, sizeof(shown_));
-    std::memset(held_, 0, sizeof(held_));
-    std::memset(carried_, 0, sizeof(carried_));
-    return device_->Acquire();
+    const HRESULT result = device_->Acquire();
+    if (SUCCEEDED(result)) {
+      // The events from now on move the keys from where they are now.
+      drainEvents();
+      if (FAILED(device_->GetDeviceState(keyCount, lastRead_))) {
+        std::memset(lastRead_, 0, sizeof(lastRead_));
+      }
+    }
+    return result;
   }
   HResult unacquire() override { return device_->Unacquire(); }
   HResult getDeviceState(std::uint32_t size, std::uint8_t* state) override {
+    // The events first, then the state: an event that comes in between is in the state already
+    // and in the next read's events, where it changes nothing that read shows.
+    const DWORD count = size == keyCount ? drainEvents() : 0;
     const HRESULT result = device_->GetDeviceState(size, state);
     if (FAILED(result) || size != keyCount) {
       return result;
     }
-    bool carryNow[keyCount];
-    std::memcpy(carryNow, carried_, sizeof(carried_));
-    std::memset(carried_, 0, sizeof(carried_));
-    bool held[keyCount];
-    for (std::uint32_t key = 0; key < keyCount; ++key) {
-      held[key] = (state[key] & downBit) != 0;
-    }
-    addBufferedPresses(state);
-    std::memcpy(held_, held, sizeof(held_));
-    for (std::uint32_t key = 0; key < keyCount; ++key) {
-      if (carried_[key]) {
-        state[key] = 0;
-      } else if (carryNow[key]) {
-        state[key] |= downBit;
-      }
-      shown_[key] = (state[key] & downBit) != 0;
-    }
+    std::uint8_t read[keyCount];
+    std::memcpy(read, state, keyCount);
+    addAltOfPresses(count, state);
+    std::memcpy(lastRead_, read, keyCount);
     return result;
   }
 
  private:
-  static constexpr std::uint32_t keyCount = 256;
-
-  void addBufferedPresses(std::uint8_t* state) {
-    DIDEVICEOBJECTDATA events[bufferedEvents];
+  // Takes the buffered events into events_; returns how many. None once the buffer overflowed:
+  // the oldest are lost, and with them where Alt was.
+  DWORD drainEvents() {
     DWORD count = bufferedEvents;
-    if (FAILED(device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0))) {
-      return;
-    }
-    // Alt as it was held at the last read, then as the events move it.
-    bool altDown[2] = {held_[DIK_LMENU], held_[DIK_RMENU]};
-    bool released[keyCount] = {};
+    const HRESULT result = device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events_, &count, 0);
+    return result == DI_OK ? count : 0;
+  }
+
+  void addAltOfPresses(DWORD count, std::uint8_t* state) const {
+    // Alt as the last read found it, then as the events move it.
+    bool altDown[2] = {isDown(lastRead_, DIK_LMENU), isDown(lastRead_, DIK_RMENU)};
+    bool altAtPress[keyCount][2] = {};
     for (DWORD i = 0; i < count; ++i) {
-      const DWORD key = events[i].dwOfs;
+      const DWORD key = events_[i].dwOfs;
       if (key >= keyCount) {
         continue;
       }
-      const bool pressed = (events[i].dwData & downBit) != 0;
+      const bool pressed = (events_[i].dwData & downBit) != 0;
       if (key == DIK_LMENU || key == DIK_RMENU) {
         altDown[key == DIK_RMENU] = pressed;
+      } else if (pressed) {
+        altAtPress[key][0] = altDown[0];
+        altAtPress[key][1] = altDown[1];
       }
-      if (!pressed) {
-        released[key] = true;
+    }
+    for (std::uint32_t key = 0; key < keyCount; ++key) {
+      // Only a press that this read shows: down now, up at the last read.
+      if (!isDown(state, key) || isDown(lastRead_, key)) {
         continue;
       }
-      // Shown down, but up since or already at that read (a tap it counted): a new press.
-      const bool again = shown_[key] && (released[key] || !held_[key]);
-      const auto press = [&](std::uint32_t pressedKey) {
-        if (again) {
-          carried_[pressedKey] = true;
-        } else {
-          state[pressedKey] |= downBit;
-        }
-      };
-      press(key);
-      for (const std::uint8_t alt : altKeys) {
-        if (altDown[alt == DIK_RMENU]) {
-          press(alt);
+      for (std::size_t alt = 0; alt < 2; ++alt) {
+        if (altAtPress[key][alt]) {
+          state[altKeys[alt]] |= downBit;
         }
       }
     }
   }
 
   ComHandle<IDirectInputDevice8A> device_;
-  // Keys the last read showed down, those held at that read, and keys to show down in the next
-  // read only.
-  bool shown_[keyCount] = {};
-  bool held_[keyCount] = {};
-  bool carried_[keyCount] = {};
+  DIDEVICEOBJECTDATA events_[bufferedEvents] = {};
+  // The state as the last read got it from DirectInput, before anything was added.
+  std::uint8_t lastRead_[keyCount] = {};
 };
 
 class DirectInputSystem final : public InputSystem {
