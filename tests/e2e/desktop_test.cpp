@@ -180,6 +180,31 @@ class DesktopTest : public ProgramTest {
     return shown;
   }
 
+  // Alt+Enter twice where full screen is not to be had: each time standard error says so once
+  // more, and the window stays where it was, in view, with the picture drawn for its size (drawn
+  // for the monitor's, the top-left corner would be out of view).
+  void expectAltEnterKeepsTheWindow(const std::string& saying,
+                                    const std::optional<Placement>& where,
+                                    const std::string& shotName) {
+    for (int press = 1; press <= 2; ++press) {
+      SCOPED_TRACE("Alt+Enter " + std::to_string(press));
+      altEnter();
+      EXPECT_TRUE(waitUntil([&] {
+        const std::string error = run->standardError();
+        std::size_t said = 0;
+        for (std::size_t at = error.find(saying); at != std::string::npos;
+             at = error.find(saying, at + 1)) {
+          ++said;
+        }
+        return said >= static_cast<std::size_t>(press);
+      })) << "standard error: "
+          << run->standardError();
+      EXPECT_EQ(x.placement(window), where);
+      EXPECT_TRUE(x.viewable(window)) << "the window was hidden";
+      EXPECT_TRUE(showsFirstLineAtTopLeft(shotName));
+    }
+  }
+
   // Alt goes down in one frame; Enter goes down in a later one and Alt comes up within a few
   // milliseconds of it, so that both arrive before the frame that reads Enter.
   void quickAltEnter() {
@@ -460,25 +485,25 @@ TEST_F(DesktopTest, ManagerWithoutFullScreenLeavesTheWindowAsItIsAndSaysSo) {
     settled = now;
     return same;
   }));
-  for (int press = 1; press <= 2; ++press) {
-    SCOPED_TRACE("Alt+Enter " + std::to_string(press));
-    altEnter();
-    EXPECT_TRUE(waitUntil([&] {
-      const std::string error = run->standardError();
-      std::size_t said = 0;
-      for (std::size_t at = error.find("full screen"); at != std::string::npos;
-           at = error.find("full screen", at + 1)) {
-        ++said;
-      }
-      return said >= static_cast<std::size_t>(press);
-    })) << "standard error: "
-        << run->standardError();
-    EXPECT_EQ(x.placement(window), settled);
-    EXPECT_TRUE(x.viewable(window)) << "the window was hidden";
-    EXPECT_TRUE(showsFirstLineAtTopLeft("no_full_screen_to_give"));
-  }
+  expectAltEnterKeepsTheWindow("full screen", settled, "no_full_screen_to_give");
   std::cout << "window manager without full screen: client " << testing::PrintToString(*settled)
             << "; standard error: " << run->standardError();
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, FullScreenListedButNeverGivenLeavesTheWindowAsItIsAndSaysSo) {
+  // tests/e2e/stubborn_window_manager.cpp
+  if (windowManager != "stubborn") {
+    GTEST_SKIP() << "only under the window manager that lists full screen and never gives it";
+  }
+  ASSERT_TRUE(x.managerOffersFullScreen());
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Placement windowed{480, 270, 960, 540};
+  ASSERT_TRUE(placedAt(windowed)) << "the client area is at "
+                                  << testing::PrintToString(x.placement(window));
+  expectAltEnterKeepsTheWindow("did not give full screen", windowed, "full_screen_not_given");
+  std::cout << "window manager that lists full screen and never gives it: client "
+            << testing::PrintToString(windowed) << "; standard error: " << run->standardError();
   expectExitOnEscape();
 }
 

@@ -29,6 +29,9 @@ constexpr std::uint32_t framedStyles = 0x00C00000u | 0x00040000u;
 constexpr std::int32_t defaultDpi = 96;
 // How long the inactive loop waits before it looks at the connection to the desktop again.
 constexpr std::uint32_t desktopCheckMilliseconds = 250;
+// How long an X window manager that lists full screen has to give it before the window stays as
+// it is: managers answer within a frame or two, but a loaded machine may keep one waiting.
+constexpr std::uint64_t fullScreenPatienceMilliseconds = 5000;
 
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
@@ -292,6 +295,7 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
   // What GetWindowLongA reports of a full-screen window.
   record->windowedStyles = record->styles;
   record->styles = WindowStyles{stylePopup, 0};
+  const ClientSize askedFrom{record->clientWidth, record->clientHeight};
   if (offer == FullScreenOffer::desktop &&
       SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     int x = 0;
@@ -300,6 +304,17 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
     const int scale = pixelScale(record->sdlWindow);
     record->clientX = x * scale;
     record->clientY = y * scale;
+    const auto real = xWindowSize(record->sdlWindow);
+    if (real && (real->first != monitor.right - monitor.left ||
+                 real->second != monitor.bottom - monitor.top)) {
+      // SDL takes the monitor's size for the window's now, given or not: until the manager
+      // changes it, the size on the X server is the window's.
+      record->grant = WindowRecord::Grant{SDL_GetTicks64() + fullScreenPatienceMilliseconds,
+                                          askedFrom, ClientSize{real->first, real->second}};
+      keepClientSize(record->sdlWindow, &record->grant->size);
+      sendSize(window, *record, real->first, real->second);
+      return;
+    }
     // What the desktop has given so far; its size messages tell the rest.
     const auto [width, height] = drawableSize(record->sdlWindow);
     sendSize(window, *record, width, height);
@@ -324,6 +339,7 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
       WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
   record->fullScreen = false;
   record->fullScreenSettled = false;
+  dropGrant(*record);
   if (record->windowedByDesktop) {
     // The desktop has put the window back itself (or never took it): it stays where it is.
     record->windowedByDesktop = false;
@@ -379,7 +395,7 @@ bool SdlWindowSystem::waitMessage() {
       settlePlacements();
       return true;
     }
-    if (desktopGone()) {
+    if (desktopGone() || awaitGrants()) {
       return true;
     }
   }
@@ -584,6 +600,7 @@ void SdlWindowSystem::pumpEvents() {
     translateEvent(event);
   }
   settlePlacements();
+  awaitGrants();
   desktopGone();
 }
 
@@ -636,6 +653,65 @@ void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord&
   posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
 }
 
+void SdlWindowSystem::queueSize(WindowHandle window, WindowRecord& record, std::int32_t width,
+                                std::int32_t height) {
+  if (record.clientWidth != width || record.clientHeight != height) {
+    record.clientWidth = width;
+    record.clientHeight = height;
+    posted_.post(WindowMessage{window, messageSize, 0, win32_shape::sizeParameter(width, height)});
+  }
+}
+
+bool SdlWindowSystem::awaitGrant(WindowHandle window, WindowRecord& record) {
+  if (!record.grant) {
+    return false;
+  }
+  WindowRecord::Grant& grant = *record.grant;
+  if (const auto real = xWindowSize(record.sdlWindow)) {
+    grant.size = ClientSize{real->first, real->second};
+  }
+  if (grant.size.width != grant.askedFrom.width || grant.size.height != grant.askedFrom.height) {
+    // Given: from here on SDL hears of the window's size from the X server.
+    const ClientSize given = grant.size;
+    dropGrant(record);
+    queueSize(window, record, given.width, given.height);
+    return false;
+  }
+  if (SDL_GetTicks64() < grant.deadline) {
+    return false;
+  }
+  // Listed but not given: the window never left its place, and the program goes back to it.
+  const ClientSize kept = grant.size;
+  dropGrant(record);
+  SDL_SetWindowFullscreen(record.sdlWindow, 0);
+  // SDL still holds the monitor's size, and no size event from the X server will mend it.
+  const int scale = pixelScale(record.sdlWindow);
+  SDL_SetWindowSize(record.sdlWindow, kept.width / scale, kept.height / scale);
+  std::fprintf(
+      stderr, "Rollwisp: the window manager did not give full screen; the window stays as it is\n");
+  std::fflush(stderr);
+  record.windowedByDesktop = true;
+  posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
+  return true;
+}
+
+bool SdlWindowSystem::awaitGrants() {
+  bool ended = false;
+  for (auto& [handle, record] : windows_) {
+    if (!record.destroyed && awaitGrant(handle, record)) {
+      ended = true;
+    }
+  }
+  return ended;
+}
+
+void SdlWindowSystem::dropGrant(WindowRecord& record) {
+  if (record.grant) {
+    keepClientSize(record.sdlWindow, nullptr);
+    record.grant.reset();
+  }
+}
+
 void SdlWindowSystem::translateKey(const SDL_Event& event) {
   if (find(handleOf(SDL_GetWindowFromID(event.key.windowID))) == nullptr) {
     return;
@@ -667,18 +743,14 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
   const auto queue = [&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     posted_.post(WindowMessage{window, message, wParam, lParam});
   };
-  const auto queueSize = [&](std::int32_t width, std::int32_t height) {
-    if (record->clientWidth != width || record->clientHeight != height) {
-      record->clientWidth = width;
-      record->clientHeight = height;
-      queue(messageSize, 0, win32_shape::sizeParameter(width, height));
-    }
-  };
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!record->minimised) {
+      if (record->grant) {
+        // SDL's size is the monitor's, and the manager may not have given it.
+        awaitGrant(window, *record);
+      } else if (!record->minimised) {
         const auto [width, height] = drawableSize(record->sdlWindow);
-        queueSize(width, height);
+        queueSize(window, *record, width, height);
         followDesktopFullScreen(window, *record);
       }
       break;
@@ -703,14 +775,14 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       record->minimised = true;
       record->fullScreenSettled = false;
       queue(messageActivate, win32_shape::activeMinimised, 0);
-      queueSize(0, 0);
+      queueSize(window, *record, 0, 0);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (record->minimised) {
         record->minimised = false;
         const auto [width, height] = drawableSize(record->sdlWindow);
-        queueSize(width, height);
+        queueSize(window, *record, width, height);
       }
       break;
     case SDL_WINDOWEVENT_CLOSE:

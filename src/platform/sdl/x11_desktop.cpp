@@ -182,6 +182,19 @@ bool inDesktopFullScreen(SDL_Window* window) {
                    "_NET_WM_STATE_FULLSCREEN");
 }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> xWindowSize(SDL_Window* window) {
+  const XWindowOf x(window);
+  if (x.display == nullptr) {
+    return std::nullopt;
+  }
+  const DroppedErrors dropped(x.display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x.display, x.handle, &attributes) == 0) {
+    return std::nullopt;
+  }
+  return std::pair{attributes.width, attributes.height};
+}
+
 void leaveDesktopFullScreen(SDL_Window* window) {
   const XWindowOf x(window);
   if (x.display == nullptr) {
@@ -280,6 +293,10 @@ FullScreenOffer fullScreenOffer(SDL_Window*) {
 
 bool inDesktopFullScreen(SDL_Window* window) {
   return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> xWindowSize(SDL_Window*) {
+  return std::nullopt;
 }
 
 void leaveDesktopFullScreen(SDL_Window* window) {

@@ -6,7 +6,9 @@
 // errors from ending it at all. The only unit of the backend that speaks Xlib; on other video
 // systems each answers that there is nothing to add.
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/window_system.hpp"
@@ -33,6 +35,9 @@ FullScreenOffer fullScreenOffer(SDL_Window* window);
 // Whether the window is in its window manager's full-screen state (_NET_WM_STATE on X11; SDL's
 // own flag, which follows the compositor, elsewhere).
 bool inDesktopFullScreen(SDL_Window* window);
+// The window's size on the X server, which SDL does not always know: asking for full screen, it
+// takes the monitor's size for the window's at once, given or not. Nothing when not on X.
+std::optional<std::pair<std::int32_t, std::int32_t>> xWindowSize(SDL_Window* window);
 // Asks the desktop to take the window out of a full screen that it entered by itself.
 void leaveDesktopFullScreen(SDL_Window* window);
 // The monitors of the window's X screen in the server's order, each flagged when it is the
