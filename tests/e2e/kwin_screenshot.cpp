@@ -4,7 +4,12 @@
 //   rollwisp_kwin_screenshot > screen.ppm
 //
 // With DBUS_SESSION_BUS_ADDRESS naming KWin's bus. KWin answers with the image's size and
-// format and writes its pixels into a pipe that this passes along with the call.
+// format and writes its pixels into a pipe that this passes along with the call. KWin offers
+// that interface only while it composites with OpenGL; what it composites with is
+//
+//   rollwisp_kwin_screenshot --compositing
+//
+// ("gl2", "gles", "qpainter", "none"; nothing while KWin does not answer).
 
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
@@ -49,11 +54,34 @@ std::uint32_t numberOf(GVariant* results, const char* key) {
   return value;
 }
 
+int printCompositing(GDBusConnection* bus) {
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.kde.KWin", "/Compositor", "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.kde.kwin.Compositing", "compositingType"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  if (reply == nullptr) {
+    std::fprintf(stderr, "compositingType: %s\n", error != nullptr ? error->message : "");
+    return 1;
+  }
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+    std::printf("%s\n", g_variant_get_string(value, nullptr));
+  }
+  g_variant_unref(value);
+  g_variant_unref(reply);
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (argc == 2 && std::string(argv[1]) == "--compositing" && bus != nullptr) {
+    return printCompositing(bus);
+  }
   int ends[2];
   if (bus == nullptr || pipe(ends) != 0) {
     std::fprintf(stderr, "no session bus or no pipe\n");

@@ -51,6 +51,19 @@ struct Route {
 class KwinTest : public BusDesktopTest<testing::TestWithParam<Route>> {
  protected:
   Image screen() const { return readPpm(desktop->output(ROLLWISP_KWIN_SCREENSHOT)); }
+
+  // What KWin composites with, once its compositor has started.
+  std::string compositing() const {
+    std::string type;
+    waitUntil([&] {
+      type = desktop->output(std::string(ROLLWISP_KWIN_SCREENSHOT) + " --compositing 2>/dev/null");
+      while (!type.empty() && type.back() == '\n') {
+        type.pop_back();
+      }
+      return !type.empty() && type != "none";
+    });
+    return type;
+  }
 };
 
 // The rows of the overlay's yellow text: its first and the one below its last; {0, 0} without
@@ -88,6 +101,15 @@ std::string describe(const std::optional<Region>& region) {
 
 TEST_P(KwinTest, SceneAndFullScreenBothWaysThenEscape) {
   ASSERT_NO_THROW(desktop = std::make_unique<BusDesktop>(kwin, GetParam().throughXwayland));
+  const std::string compositor = compositing();
+  ASSERT_FALSE(compositor.empty() || compositor == "none") << "KWin's compositor never started";
+  // KWin's virtual backend composites with OpenGL only on a DRM render node (KWin 6; KWin 5
+  // also without one), and only then offers its screenshots: without them nothing here can see
+  // the picture.
+  if (compositor == "qpainter") {
+    GTEST_SKIP() << "KWin composites with QPainter here (no DRM render node for OpenGL) and "
+                    "then offers no screenshot interface to see the picture with";
+  }
   ASSERT_NO_THROW(keys = desktop->plugKeyboard());
   run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,
                                      desktop->environment(GetParam().throughXwayland));
