@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "wait_until.hpp"
 
@@ -21,6 +23,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char socketName[] = "rollwisp-desktop";
+
+// The last lines of a log, for a message that says why without a file to look at.
+std::string lastLinesOf(const std::string& path, std::size_t count) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+  }
+  std::string text;
+  for (std::size_t at = lines.size() > count ? lines.size() - count : 0; at < lines.size(); ++at) {
+    text += lines[at] + "\n";
+  }
+  return text;
+}
 
 std::string firstLineOf(const std::string& path) {
   std::ifstream file(path);
@@ -77,8 +93,9 @@ BusDesktop::BusDesktop(const BusDesktopKind& kind, bool withXwayland) : kind_(ki
                               (kind.xAuthorityPrefix.empty() || !xAuthority().empty())));
   });
   if (!up) {
-    throw std::runtime_error(std::string(kind.name) + " did not start; its log is " +
-                             file("compositor.log"));
+    throw std::runtime_error(std::string(kind.name) + " did not start; the end of its log (" +
+                             file("compositor.log") + "):\n" +
+                             lastLinesOf(file("compositor.log"), 30));
   }
   busAddress_ = firstLineOf(bus);
 }
