@@ -104,11 +104,15 @@ TEST_P(KwinTest, SceneAndFullScreenBothWaysThenEscape) {
   const std::string compositor = compositing();
   ASSERT_FALSE(compositor.empty() || compositor == "none") << "KWin's compositor never started";
   // KWin's virtual backend composites with OpenGL only on a DRM render node (KWin 6; KWin 5
-  // also without one), and only then offers its screenshots: without them nothing here can see
-  // the picture.
+  // also without one), and only then offers its screenshots. Without them the X server's own
+  // pictures of the window show it through Xwayland; natively nothing here can see the picture.
   if (compositor == "qpainter") {
-    GTEST_SKIP() << "KWin composites with QPainter here (no DRM render node for OpenGL) and "
-                    "then offers no screenshot interface to see the picture with";
+    if (!GetParam().throughXwayland) {
+      GTEST_SKIP() << "KWin composites with QPainter here (no DRM render node for OpenGL) and "
+                      "then offers no screenshot interface to see a native window with";
+    }
+    expectSceneAndFullScreenThroughXwayland("kwin");
+    return;
   }
   ASSERT_NO_THROW(keys = desktop->plugKeyboard());
   run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,

@@ -26,8 +26,6 @@
 namespace rollwisp::e2e {
 namespace {
 
-using std::chrono::milliseconds;
-
 const BusDesktopKind mutter{
     "mutter",
     "exec mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display=\"$SOCKET\" "
@@ -37,8 +35,6 @@ const BusDesktopKind mutter{
     ".mutter-Xwaylandauth.",
     {},
     ROLLWISP_REMOTE_DESKTOP_KEYS};
-// The bottom rows of a full-screen window: lit where the scene reaches.
-constexpr Region bottomRows{0, 1000, 1920, 80};
 
 class MutterTest : public BusDesktopTest<> {
  protected:
@@ -58,53 +54,7 @@ TEST_F(MutterTest, NativeKeyboardPluggedInAfterTheStartReachesTheProgram) {
 
 TEST_F(MutterTest, XwaylandSceneAndFullScreenBothWaysThenEscape) {
   ASSERT_NO_THROW(desktop = std::make_unique<BusDesktop>(mutter, true));
-  ASSERT_NO_THROW(keys = desktop->plugKeyboard());
-  desktop->useXDisplayHere();
-  XDisplay x;
-  run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,
-                                     desktop->environment(true));
-  std::optional<Window> found;
-  ASSERT_TRUE(waitUntil([&] { return (found = x.findWindow("Rollwisp")).has_value(); }))
-      << "no window; standard error: " << run->standardError();
-  const Window window = *found;
-  ASSERT_TRUE(waitUntil([&] { return yellowPixels(x.captureWindow(window), textArea) > 200; }))
-      << "the overlay text never appeared";
-  std::optional<Placement> client;
-  ASSERT_TRUE(waitUntil([&] {
-    const std::optional<Placement> now = x.placement(window);
-    pause(milliseconds(300));
-    const bool same = now && now == x.placement(window);
-    client = now;
-    return same;
-  }));
-  savePpm(x.captureWindow(window), std::string(ROLLWISP_SCREENSHOT_DIR) + "/mutter_xwayland.ppm");
-  // Keys reach the window that mutter has given the focus to.
-  ASSERT_TRUE(waitUntil([&] { return x.focusedWindow() == window; }))
-      << "the window never got the keyboard focus; it is on " << x.focusedWindow();
-  // mutter's Xwayland drops the first key of a keyboard that has not been used yet (seen in
-  // SDL's event log: nothing of it reaches any X client). Shift, which does nothing here, is
-  // that key.
-  tap(KEY_LEFTSHIFT);
-
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] {
-    return x.placement(window) == Placement{0, 0, 1920, 1080};
-  })) << "full screen at "
-      << testing::PrintToString(x.placement(window));
-  EXPECT_TRUE(waitUntil([&] {
-    const Image shot = x.captureWindow(window);
-    return shot.width == 1920 && yellowPixels(shot, textArea) > 200 &&
-           litPixels(shot, bottomRows) > 150000;
-  })) << "the full-screen window does not show the scene over the whole monitor";
-  savePpm(x.captureWindow(window),
-          std::string(ROLLWISP_SCREENSHOT_DIR) + "/mutter_xwayland_full_screen.ppm");
-  altEnter();
-  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == client; }))
-      << "back at " << testing::PrintToString(x.placement(window)) << ", was at "
-      << testing::PrintToString(client);
-  std::cout << "mutter through Xwayland: window " << testing::PrintToString(*client)
-            << ", full screen (0, 0) 1920 x 1080\n";
-  expectExitOnEscape();
+  expectSceneAndFullScreenThroughXwayland("mutter");
 }
 
 }  // namespace
