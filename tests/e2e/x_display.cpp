@@ -82,8 +82,10 @@ std::optional<Window> XDisplay::findIn(Window parent, const std::string& title) 
       }
       XFree(name.value);
     }
-    if (!found) {
-      found = findIn(children[i], title);
+    // A frame may carry its client's title (mutter 44 and later draw frames in a client of their
+    // own that names them so): the window within it is the one looked for.
+    if (const std::optional<Window> within = findIn(children[i], title)) {
+      found = within;
     }
   }
   if (children != nullptr) {

@@ -43,7 +43,8 @@ class XDisplay {
   int screenWidth() const;
   int screenHeight() const;
 
-  // A viewable window whose name is title, searched through the whole window tree.
+  // A viewable window whose name is title, searched through the whole window tree; within a
+  // frame that carries its client's title too, the client.
   std::optional<Window> findWindow(const std::string& title);
   // The window's inside rectangle in screen coordinates.
   std::optional<Placement> placement(Window window);
