@@ -462,7 +462,10 @@ TEST_F(DesktopTest, EscapeFromFullScreenExitsZeroEveryTime) {
     const int code = run->waitExit(milliseconds(0)).value_or(-1);
     EXPECT_EQ(code, 0) << run->standardError();
     zeros += code == 0 ? 1 : 0;
-    codes += (codes.empty() ? "" : " ") + std::to_string(code);
+    if (!codes.empty()) {
+      codes += ' ';
+    }
+    codes += std::to_string(code);
     run.reset();
   }
   RecordProperty("exitCodes", codes);
