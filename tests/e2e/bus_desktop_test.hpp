@@ -122,10 +122,9 @@ class BusDesktopTest : public Base {
     tap(KEY_LEFTSHIFT);
 
     altEnter();
-    EXPECT_TRUE(waitUntil([&] {
-      return x.placement(window) == Placement{0, 0, 1920, 1080};
-    })) << "full screen at "
-        << testing::PrintToString(x.placement(window));
+    const Placement monitor{0, 0, 1920, 1080};
+    EXPECT_TRUE(waitUntil([&] { return x.placement(window) == monitor; }))
+        << "full screen at " << testing::PrintToString(x.placement(window));
     EXPECT_TRUE(waitUntil([&] {
       const Image shot = x.captureWindow(window);
       return shot.width == 1920 && yellowPixels(shot, textArea) > 200 &&
