@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "formats/x_file_parser.hpp"
 #include "formats/x_mesh_assembly.hpp"
 #include "formats/x_mesh_reader.hpp"
 #include "formats/x_tokenizer.hpp"
+#include "made_once.hpp"
 #include "support/x_files.hpp"
 
 namespace rollwisp {
@@ -123,29 +123,15 @@ const File files[] = {
     {"largestMeshFilledToTheSizeLimit", largestMeshFilledToTheSizeLimit, XFault::none},
 };
 
-void registerFiles() {
+[[maybe_unused]] const bool registered = [] {
   for (const File& entry : files) {
-    // Made on the first run of its own benchmark only, so that a filter skips the making too.
-    auto file = std::make_shared<std::string>();
-    benchmark::RegisterBenchmark(entry.name,
-                                 [&entry, file](benchmark::State& state) {
-                                   if (file->empty()) {
-                                     *file = entry.make();
-                                   }
-                                   readFile(state, *file, entry.expected);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5);
+    registerMadeOnce(entry.name, entry.make,
+                     [&entry](benchmark::State& state, const std::string& file) {
+                       readFile(state, file, entry.expected);
+                     });
   }
-}
+  return true;
+}();
 
 }  // namespace
 }  // namespace rollwisp
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  rollwisp::registerFiles();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

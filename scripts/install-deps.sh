@@ -55,6 +55,8 @@ test_packages=(
   # Making the Debian package (CPack's DEB generator asks file which installed files are
   # programs) and checking it (scripts/test-package.sh).
   file lintian desktop-file-utils appstream man-db
+  # Starting the installed program through its desktop entry, as a desktop does.
+  libglib2.0-bin
 )
 
 case "${1:-}" in

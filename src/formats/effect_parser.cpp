@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace rollwisp {
@@ -21,6 +23,11 @@ class Parser {
   EffectSource parse() {
     EffectSource effect;
     bool haveShared = false;
+    // Names seen so far, each looked up once: a scan of every block for every block, pass and
+    // technique took seconds on a file of many small blocks.
+    BlockIndex vertexIndex;
+    BlockIndex fragmentIndex;
+    std::unordered_set<std::string> techniqueNames;
     skipSpace();
     while (position_ < text_.size()) {
       const int line = line_;
@@ -33,13 +40,14 @@ class Parser {
         effect.shared = codeBlock("shared");
       } else if (keyword == "vertex" || keyword == "fragment") {
         auto& blocks = keyword == "vertex" ? effect.vertexBlocks : effect.fragmentBlocks;
+        BlockIndex& index = keyword == "vertex" ? vertexIndex : fragmentIndex;
         std::string name = identifier("a shader name");
-        if (findBlock(blocks, name)) {
+        if (!index.emplace(name, blocks.size()).second) {
           throw ParseError{line, keyword + " block '" + name + "' defined twice"};
         }
         blocks.push_back(codeBlock(std::move(name)));
       } else if (keyword == "technique") {
-        effect.techniques.push_back(technique(effect));
+        effect.techniques.push_back(technique(vertexIndex, fragmentIndex, techniqueNames));
       } else {
         throw ParseError{line, "unknown block '" + keyword + "'"};
       }
@@ -48,18 +56,31 @@ class Parser {
     if (effect.techniques.empty()) {
       throw ParseError{line_, "the effect has no technique"};
     }
+    checkStageSizes(effect);
     return effect;
   }
 
  private:
-  static std::optional<std::size_t> findBlock(const std::vector<ShaderBlock>& blocks,
-                                              std::string_view name) {
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (blocks[i].name == name) {
-        return i;
+  // A block's index by its name.
+  using BlockIndex = std::unordered_map<std::string, std::size_t>;
+
+  // Once the shared code is known, wherever it stands in the file.
+  static void checkStageSizes(const EffectSource& effect) {
+    const auto check = [&effect](const ShaderBlock& block, const char* kind) {
+      const std::size_t bytes = effect.shared.code.size() + block.code.size();
+      if (bytes > maxEffectStageBytes) {
+        throw ParseError{block.line, std::string(kind) + " block '" + block.name +
+                                         "' with the shared code is " + std::to_string(bytes) +
+                                         " bytes, more than the " +
+                                         std::to_string(maxEffectStageBytes) + " a stage may have"};
+      }
+    };
+    for (const TechniqueSource& technique : effect.techniques) {
+      for (const PassSource& pass : technique.passes) {
+        check(effect.vertexBlocks[pass.vertex], "vertex");
+        check(effect.fragmentBlocks[pass.fragment], "fragment");
       }
     }
-    return std::nullopt;
   }
 
   char peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
@@ -165,12 +186,11 @@ class Parser {
     return block;
   }
 
-  TechniqueSource technique(const EffectSource& effect) {
+  TechniqueSource technique(const BlockIndex& vertexIndex, const BlockIndex& fragmentIndex,
+                            std::unordered_set<std::string>& names) {
     TechniqueSource result{identifier("a technique name"), {}};
-    for (const TechniqueSource& other : effect.techniques) {
-      if (other.name == result.name) {
-        throw ParseError{line_, "technique '" + result.name + "' defined twice"};
-      }
+    if (!names.insert(result.name).second) {
+      throw ParseError{line_, "technique '" + result.name + "' defined twice"};
     }
     expect('{');
     while (true) {
@@ -183,12 +203,12 @@ class Parser {
       if (keyword != "pass") {
         throw ParseError{line_, "expected 'pass', found '" + keyword + "'"};
       }
-      result.passes.push_back(pass(effect));
+      result.passes.push_back(pass(vertexIndex, fragmentIndex));
     }
     return result;
   }
 
-  PassSource pass(const EffectSource& effect) {
+  PassSource pass(const BlockIndex& vertexIndex, const BlockIndex& fragmentIndex) {
     PassSource result;
     result.name = identifier("a pass name");
     const int passLine = line_;
@@ -211,12 +231,12 @@ class Parser {
       } else if (key == "switchParameter") {
         result.switchParameter = value;
       } else if (key == "vertex" || key == "fragment") {
-        const auto& blocks = key == "vertex" ? effect.vertexBlocks : effect.fragmentBlocks;
-        const std::optional<std::size_t> index = findBlock(blocks, value);
-        if (!index) {
+        const BlockIndex& blocks = key == "vertex" ? vertexIndex : fragmentIndex;
+        const auto found = blocks.find(value);
+        if (found == blocks.end()) {
           throw ParseError{line, "no " + key + " block named '" + value + "'"};
         }
-        (key == "vertex" ? result.vertex : result.fragment) = *index;
+        (key == "vertex" ? result.vertex : result.fragment) = found->second;
         (key == "vertex" ? haveVertex : haveFragment) = true;
       } else {
         setState(result.states, key, value, line);
@@ -228,6 +248,12 @@ class Parser {
     if (result.switchName.empty() != result.switchParameter.empty()) {
       throw ParseError{passLine,
                        "pass '" + result.name + "' needs both a switch and its switchParameter"};
+    }
+    programs_ += result.switchName.empty() ? 1 : 2;
+    if (programs_ > maxEffectPrograms) {
+      throw ParseError{passLine, "pass '" + result.name + "' makes more than " +
+                                     std::to_string(maxEffectPrograms) +
+                                     " programs to compile (a pass with a switch is two)"};
     }
     return result;
   }
@@ -291,6 +317,8 @@ class Parser {
   std::string_view text_;
   std::size_t position_ = 0;
   int line_ = 1;
+  // Programs the passes so far ask for.
+  std::size_t programs_ = 0;
 };
 
 }  // namespace

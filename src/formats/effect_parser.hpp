@@ -68,6 +68,12 @@ struct EffectSource {
   std::vector<TechniqueSource> techniques;
 };
 
+// What an effect may ask the driver to compile: each pass is a program, or two with a switch,
+// and each stage of a program is the shared code with its block. A driver's compile time grows
+// faster than the code (Mesa spent 30 s on an effect of 900 KB of small functions).
+inline constexpr std::size_t maxEffectPrograms = 16;
+inline constexpr std::size_t maxEffectStageBytes = 16 * 1024;
+
 struct EffectParseResult {
   std::optional<EffectSource> effect;
   // "file(line): error: message" when effect is empty.

@@ -17,6 +17,8 @@ constexpr std::int32_t maxMetric = 4096;
 constexpr std::uint32_t maxFaceNameBytes = 256;
 constexpr std::uint32_t maxAtlases = 64;
 constexpr std::size_t glyphFields = 7;
+// The fewest bytes an atlas takes: its eight header fields, its glyphs and one coverage byte.
+constexpr std::size_t minAtlasBytes = 8 * 4 + 256 * glyphFields * 4 + 1;
 
 class Writer {
  public:
@@ -70,6 +72,7 @@ class Reader {
     return data_.subspan(at_ - size, size);
   }
   bool atEnd() const { return ok_ && at_ == data_.size(); }
+  std::size_t left() const { return ok_ ? data_.size() - at_ : 0; }
   bool ok() const { return ok_; }
 
  private:
@@ -172,7 +175,10 @@ std::optional<FontAtlasFile> readFontAtlasFile(std::span<const std::uint8_t> dat
   FontAtlasFile file;
   const std::span<const std::uint8_t> name = reader.bytes(nameBytes);
   std::uint32_t count = 0;
-  if (!reader.u32(count) || count == 0 || count > maxAtlases) {
+  // Each atlas holds its glyphs whether the file has their bytes or not: the count is checked
+  // against what is left before any is made.
+  if (!reader.u32(count) || count == 0 || count > maxAtlases ||
+      count > reader.left() / minAtlasBytes) {
     return std::nullopt;
   }
   file.faceName.assign(name.begin(), name.end());

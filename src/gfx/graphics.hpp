@@ -180,13 +180,6 @@ class MessageBuffer {
 struct EffectHandleTarget;
 using EffectHandle = const EffectHandleTarget*;
 
-// D3DXTECHNIQUE_DESC.
-struct TechniqueDesc {
-  const char* name = nullptr;
-  std::uint32_t passes = 0;
-  std::uint32_t annotations = 0;
-};
-
 // ID3DXEffect. Parameters are looked up by name once, then set through their handles, which
 // stay valid for the effect's life, device resets included.
 class Effect {
@@ -195,8 +188,6 @@ class Effect {
   virtual EffectHandle getTechniqueByName(const char* name) = 0;
   // parent null: a parameter of the effect; members of a record by dotted name ("light.dir").
   virtual EffectHandle getParameterByName(EffectHandle parent, const char* name) = 0;
-  // Fails for a null handle.
-  virtual HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) = 0;
   // Fails for a null handle.
   virtual HResult setTechnique(EffectHandle technique) = 0;
   // Each fails for a null handle.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/unusable_content.hpp"
 #include "base/window_state.hpp"
 #include "base/world.hpp"
 #include "camera/chase_camera.hpp"
@@ -68,6 +69,33 @@ std::string messageText(MessageBuffer& buffer) {
   return std::string(text, std::find(text, end, '\0'));
 }
 
+// Why the vertices cannot make a ball of the measured radius; null when they can.
+const char* unusableGeometry(const void* vertices, std::uint32_t count, std::uint32_t stride,
+                             float radius) {
+  if (count == 0) {
+    return "it has no vertices, so there is no ball to draw";
+  }
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  float first[3];
+  std::memcpy(first, bytes, sizeof(first));
+  bool onePoint = true;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    float xyz[3];
+    std::memcpy(xyz, bytes + static_cast<std::size_t>(i) * stride, sizeof(xyz));
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!std::isfinite(xyz[axis])) {
+        return "its positions are not all finite numbers";
+      }
+      onePoint = onePoint && xyz[axis] == first[axis];
+    }
+  }
+  if (radius > 0.0f && std::isfinite(radius)) {
+    return nullptr;
+  }
+  return onePoint ? "its vertices all lie at one point, so the ball has no size"
+                  : "its positions lie too far apart for a float to hold the ball's size";
+}
+
 void fillWhite(const LockedRect& locked) {
   auto* bits = static_cast<std::uint8_t*>(locked.bits);
   if (locked.pitch == packedWhitePitch) {
@@ -78,18 +106,6 @@ void fillWhite(const LockedRect& locked) {
   for (std::uint32_t row = 0; row < whiteTextureSize; ++row) {
     std::memset(bits + row * locked.pitch, 0xFF, static_cast<std::size_t>(locked.pitch));
   }
-}
-
-// The effect can draw both objects: each technique exists and has a pass.
-bool drawsBothTechniques(Effect& effect) {
-  for (const EffectHandle technique :
-       {lightingParameters.directionalTechnique, lightingParameters.spotTechnique}) {
-    TechniqueDesc desc;
-    if (failed(effect.getTechniqueDesc(technique, desc)) || desc.passes == 0) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -123,11 +139,7 @@ bool createWhiteTexture() {
   }
   // Only the top level is written; the texture stands in for colour maps that are sampled there.
   fillWhite(locked);
-  if (failed(surface->unlockRect())) {
-    surface.reset();
-    whiteTexture.reset();
-    return false;
-  }
+  surface->unlockRect();
   return true;
 }
 
@@ -177,10 +189,7 @@ void buildFloor(float width, float depth, float uRepeat, float vRepeat) {
       {{halfW, 0.0f, -halfD}, {uRepeat, vRepeat}, up},
   };
   std::memcpy(data, quad, sizeof(quad));
-  // The unlock is what hands the vertices over.
-  if (failed(floorVertices->unlock())) {
-    throw std::runtime_error("Failed to unlock floor vertex buffer.");
-  }
+  floorVertices->unlock();
 }
 
 void loadContent() {
@@ -196,14 +205,18 @@ void loadContent() {
   if (failed(device->createTextureFromFile(floorTexturePath, floorTexture))) {
     throw std::runtime_error("Failed to load texture: floor_decal_map.dds.");
   }
-  // An effect without both techniques, each with a pass, would leave its object undrawn.
-  if (!loadLightingEffect() || !drawsBothTechniques(*lightingEffect)) {
+  // An effect that lacks a technique, or whose technique has no pass, still loads: the object
+  // it cannot draw is skipped every frame.
+  if (!loadLightingEffect()) {
     throw std::runtime_error("Failed to load shader: blinn_phong.fx.");
   }
   setTextureFiltering(*lightingEffect);
   buildFloor(floorSize, floorSize, 4.0f, 4.0f);
-  if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh)) || ballMesh == nullptr ||
-      ballMesh->numFaces() == 0) {
+  if (failed(device->loadMeshFromX(meshPath, meshManaged, ballMesh)) || ballMesh == nullptr) {
+    throw std::runtime_error("Failed to load mesh: ball.x.");
+  }
+  if (ballMesh->numFaces() == 0) {
+    reportUnusableContent(meshPath, "it holds no faces, so there is no ball to draw");
     throw std::runtime_error("Failed to load mesh: ball.x.");
   }
 
@@ -215,16 +228,20 @@ void loadContent() {
     if (!failed(locked)) {
       ballMesh->unlockVertexBuffer();
     }
+    reportUnusableContent(meshPath, failed(locked) || vertices == nullptr
+                                        ? "the device gives no access to its vertices"
+                                        : "its vertices are too small to hold a position");
     throw std::runtime_error("Failed to lock ball mesh vertex buffer.");
   }
   Vector3 center;
   float radius = 0.0f;
   computeBoundingSphere(vertices, ballMesh->numVertices(), stride, center, radius);
-  if (failed(ballMesh->unlockVertexBuffer())) {
-    throw std::runtime_error("Failed to unlock ball mesh vertex buffer.");
-  }
-  // A ball without a size, or without a finite one, can neither be placed nor seen.
-  if (!(radius > 0.0f) || !std::isfinite(radius)) {
+  // A ball without a size, or without a finite one, can neither be placed nor seen: the camera
+  // would stand at the point it looks at, and rolling divides by the radius.
+  const char* unusable = unusableGeometry(vertices, ballMesh->numVertices(), stride, radius);
+  ballMesh->unlockVertexBuffer();
+  if (unusable != nullptr) {
+    reportUnusableContent(meshPath, unusable);
     throw std::runtime_error("Failed to load mesh: ball.x.");
   }
   ballRadius = radius;

@@ -102,5 +102,50 @@ TEST_F(MonitorsTest, TextIsTwiceAsHighAtTwiceTheDensity) {
       << heights[0] << " and " << heights[1] << " pixels";
 }
 
+// A density no desktop means (a typing slip, a value for another unit) neither stops the program
+// nor makes its text unreadable: it is held to the range text is drawn at, or set aside for the
+// screen's own, and standard error says which.
+TEST_F(MonitorsTest, AnUnusableStatedDensityIsHeldOrSetAsideAndSaidSo) {
+  struct Stated {
+    const char* value;
+    int drawnAt;
+    const char* note;
+  };
+  const Stated cases[] = {
+      {nullptr, 96, ""},
+      {"0.4", 48, "Rollwisp: Xft.dpi 0.4 is below 48"},
+      {"4000", 480, "Rollwisp: Xft.dpi 4000 is above 480"},
+      {"abc", 96, "Rollwisp: Xft.dpi 'abc' is not a number; the screen's density is taken instead"},
+  };
+  // The first line of text at up to five times the usual size, and the place it starts.
+  const Region firstLine{0, 0, 900, 150};
+  int usual = 0;
+  for (const Stated& stated : cases) {
+    const std::string name = stated.value != nullptr ? stated.value : "unset";
+    SCOPED_TRACE("Xft.dpi " + name);
+    if (stated.value != nullptr) {
+      ASSERT_TRUE(shell(std::string("echo 'Xft.dpi: ") + stated.value + "' | xrdb -merge"));
+    }
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int height = firstTextLineHeight(shot("text_at_stated_" + name), firstLine);
+    std::cout << "Xft.dpi " << name << ": first line of text " << height << " pixels high\n";
+    expectExitOnEscape();
+    const std::string errors = run->standardError();
+    if (*stated.note != '\0') {
+      EXPECT_NE(errors.find(stated.note), std::string::npos) << errors;
+    } else {
+      EXPECT_EQ(errors.find("Xft.dpi"), std::string::npos) << errors;
+    }
+    if (stated.value == nullptr) {
+      usual = height;
+      ASSERT_GT(usual, 0);
+      continue;
+    }
+    const double expected = stated.drawnAt / 96.0;
+    EXPECT_NEAR(static_cast<double>(height) / usual, expected, expected * 0.25)
+        << height << " pixels against " << usual << " at 96 dpi";
+  }
+}
+
 }  // namespace
 }  // namespace rollwisp::e2e

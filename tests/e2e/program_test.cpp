@@ -1,7 +1,9 @@
 // The real program on the X server, driven through key presses and judged by what a person
 // would see in screenshots: the window, closing it, driving, the command keys, the lag graph, full
-// screen, an inactive window that stops drawing, Escape, and a clear error for each broken content
-// file, including files that load but could not be drawn.
+// screen, an inactive window that stops drawing, Escape, a clear error with its cause for each
+// broken content file (a mesh that makes no ball among them) and for a desktop without what the
+// program needs, the error box gone with a killed program, and an effect that draws only one of
+// the two objects.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "program_fixture.hpp"
 #include "wait_until.hpp"
@@ -239,7 +244,7 @@ struct BrokenContent {
   const char* file;
   const char* damage;
   const char* message;  // empty: the effect compiler's own text
-  const char* cause;    // empty: the file was read and built, only what it holds was refused
+  const char* cause;    // what standard error says after the file's name
 };
 
 // Test listings show the case, not the bytes of the record.
@@ -270,6 +275,11 @@ void damage(const fs::path& file, const std::string& how) {
   } else if (how == "collapsed") {
     // Well formed, but every vertex at one point: a ball of radius 0.
     bytes = "xof 0303txt 0032\nMesh {\n 3;\n 1;1;1;,\n 1;1;1;,\n 1;1;1;;\n 1;\n 3;0,1,2;;\n}\n";
+  } else if (how == "overflowing") {
+    // Well formed, but so far apart that the ball's radius is more than a float holds.
+    bytes =
+        "xof 0303txt 0032\nMesh {\n 3;\n 3e38;0;0;,\n -3e38;0;0;,\n 0;3e38;0;;\n 1;\n"
+        " 3;0,1,2;;\n}\n";
   } else if (how == "technique_renamed") {
     bytes.insert(bytes.find("technique PerPixelSpotLighting") + 20, "Renamed");
   } else if (how == "pass_removed") {
@@ -280,20 +290,41 @@ void damage(const fs::path& file, const std::string& how) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Closes the error box as a person does, pressing Return until the program has gone; its exit
+// code, when it ended.
+std::optional<int> closeErrorBox(XDisplay& x, ProgramRun& run) {
+  EXPECT_TRUE(waitUntil([&] {
+    if (const std::optional<Window> open = x.findWindow("Error")) {
+      x.focus(*open);
+      x.keyDown(XK_Return);
+      pause(milliseconds(50));
+      x.keyUp(XK_Return);
+    }
+    return !run.running();
+  }));
+  return run.waitExit(milliseconds(30000));
+}
+
 class BrokenContentTest : public testing::TestWithParam<BrokenContent> {
  protected:
   void SetUp() override { fs::create_directories(ROLLWISP_SCREENSHOT_DIR); }
 };
 
-TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
-  const BrokenContent& broken = GetParam();
+// A folder of its own with a copy of the content, one file of it damaged as given.
+fs::path damagedCopy(const char* file, const std::string& how) {
   const fs::path folder =
       fs::temp_directory_path() / ("rollwisp-content-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy(fs::path(ROLLWISP_SOURCE_DIR) / "Content", folder / "Content",
            fs::copy_options::recursive);
-  damage(folder / "Content" / broken.file, broken.damage);
+  damage(folder / "Content" / file, how);
+  return folder;
+}
+
+TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
+  const BrokenContent& broken = GetParam();
+  const fs::path folder = damagedCopy(broken.file, broken.damage);
 
   XDisplay x;
   ProgramRun run(ROLLWISP_EXECUTABLE, folder.string());
@@ -316,28 +347,14 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   })) << "the error box reads: "
       << boxText;
 
-  // Closes the box as a person does, pressing Return until it has gone.
-  EXPECT_TRUE(waitUntil([&] {
-    if (const std::optional<Window> open = x.findWindow("Error")) {
-      x.focus(*open);
-      x.keyDown(XK_Return);
-      pause(milliseconds(50));
-      x.keyUp(XK_Return);
-    }
-    return !run.running();
-  }));
-  const std::optional<int> code = run.waitExit(milliseconds(30000));
+  const std::optional<int> code = closeErrorBox(x, run);
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
   EXPECT_LT(*code, 128) << "the program crashed";
 
   const std::string errors = run.standardError();
   const std::string where = std::string("Content/") + broken.file + " (in " + folder.string() + ")";
-  if (*broken.cause != '\0') {
-    EXPECT_NE(errors.find(where + ": " + broken.cause + "\n"), std::string::npos) << errors;
-  } else {
-    EXPECT_EQ(errors.find(where), std::string::npos) << errors;
-  }
+  EXPECT_NE(errors.find(where + ": " + broken.cause + "\n"), std::string::npos) << errors;
   const std::string lead = "Application initialization failed!\n\n";
   ASSERT_NE(errors.find(lead), std::string::npos) << errors;
   const std::string message = errors.substr(errors.find(lead) + lead.size());
@@ -350,6 +367,153 @@ TEST_P(BrokenContentTest, ShowsItsMessageAndExitsWithFailure) {
   fs::remove_all(folder);
 }
 
+// An effect that cannot draw one object still loads; every frame shows the other object and the
+// text, and not the one it cannot draw.
+struct PartialEffect {
+  const char* damage;
+  bool showsBall;
+  bool showsFloor;
+};
+
+void PrintTo(const PartialEffect& effect, std::ostream* out) {
+  *out << effect.damage;
+}
+
+class PartialEffectTest : public ProgramTest, public testing::WithParamInterface<PartialEffect> {};
+
+TEST_P(PartialEffectTest, ShowsTheOtherObjectAndTheTextEveryFrame) {
+  const PartialEffect& effect = GetParam();
+  const fs::path folder = damagedCopy("Shaders/blinn_phong.fx", effect.damage);
+  workingDirectory = folder.string();
+  ASSERT_NO_FATAL_FAILURE(start());
+  // With the textures off the ball is a shaded disc with a dark rim against the floor, which is
+  // white under its light.
+  press(XK_t);
+  // The middle of the window, where the ball sits after start-up, and the middle of the ball.
+  const Region ballArea{380, 170, 200, 200};
+  const Region ballMiddle{440, 230, 80, 80};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("shot " + std::to_string(frame));
+    const Image image =
+        shot(std::string("partial_effect_") + effect.damage + "_" + std::to_string(frame));
+    EXPECT_GT(yellowPixels(image, textArea), 200) << "no overlay text";
+    if (effect.showsBall) {
+      EXPECT_EQ(litPixels(image, ballMiddle), ballMiddle.width * ballMiddle.height)
+          << "the ball is missing";
+    } else {
+      EXPECT_FALSE(ballExtent(image, ballArea).has_value()) << "a ball is drawn";
+    }
+    const int floorLit = litPixels(image, floorArea);
+    if (effect.showsFloor) {
+      EXPECT_GT(floorLit, floorArea.width * floorArea.height * 9 / 10) << "the floor is missing";
+    } else {
+      EXPECT_EQ(floorLit, 0) << "something is drawn where the floor would be";
+    }
+    pause(keyHold);
+  }
+  expectExitOnEscape();
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, PartialEffectTest,
+                         testing::Values(PartialEffect{"technique_renamed", true, false},
+                                         PartialEffect{"pass_removed", false, true}),
+                         [](const testing::TestParamInfo<PartialEffect>& info) {
+                           return std::string(info.param.damage);
+                         });
+
+// SDL draws the box in a process of its own; a program that is killed while the box is up must
+// not leave it on the screen with nothing behind it.
+TEST(ErrorBoxTest, GoesWhenTheProgramIsKilled) {
+  const fs::path folder = damagedCopy("Models/ball.x", "missing");
+  XDisplay x;
+  auto run = std::make_unique<ProgramRun>(ROLLWISP_EXECUTABLE, folder.string());
+  ASSERT_TRUE(waitUntil([&] { return x.findWindow("Error").has_value(); }))
+      << "no error box; standard error: " << run->standardError();
+  // Killed with SIGKILL, which no handler of the program can see.
+  run.reset();
+  EXPECT_TRUE(waitUntil([&] { return !x.findWindow("Error").has_value(); }))
+      << "the error box stayed after the program was killed";
+  fs::remove_all(folder);
+}
+
+// A desktop the program cannot draw on: the box keeps its fixed text, and standard error says
+// what was missing.
+struct UnusableDesktop {
+  const char* name;
+  const char* variable;
+  const char* value;  // "": a fontconfig of its own that knows no fonts
+  const char* message;
+  std::vector<std::string> cause;  // pieces of one line, in order
+};
+
+void PrintTo(const UnusableDesktop& desktop, std::ostream* out) {
+  *out << desktop.name;
+}
+
+class UnusableDesktopTest : public testing::TestWithParam<UnusableDesktop> {};
+
+TEST_P(UnusableDesktopTest, ShowsTheBoxAndSaysWhy) {
+  const UnusableDesktop& desktop = GetParam();
+  const fs::path scratch =
+      fs::temp_directory_path() / ("rollwisp-desktop-" + std::to_string(getpid()));
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  std::string value = desktop.value;
+  if (value.empty()) {
+    value = (scratch / "fonts.conf").string();
+    std::ofstream(value) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                         << "<fontconfig><cachedir>" << (scratch / "cache").string()
+                         << "</cachedir></fontconfig>\n";
+  }
+  XDisplay x;
+  ProgramRun run(ROLLWISP_EXECUTABLE, ROLLWISP_SOURCE_DIR, std::nullopt,
+                 [&] { setenv(desktop.variable, value.c_str(), 1); });
+  ASSERT_TRUE(waitUntil([&] { return x.findWindow("Error").has_value(); }))
+      << "no error box; standard error: " << run.standardError();
+  EXPECT_FALSE(x.findWindow("Rollwisp").has_value()) << "the main window was shown";
+  const std::optional<int> code = closeErrorBox(x, run);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_NE(*code, 0);
+  EXPECT_LT(*code, 128) << "the program crashed";
+
+  const std::string errors = run.standardError();
+  EXPECT_NE(errors.find(std::string(desktop.message) + "\n"), std::string::npos) << errors;
+  std::size_t at = 0;
+  for (const std::string& piece : desktop.cause) {
+    at = errors.find(piece, at);
+    ASSERT_NE(at, std::string::npos) << "no '" << piece << "' in: " << errors;
+  }
+  // The cause comes before the box's text, on one line.
+  EXPECT_LT(at, errors.find(desktop.message));
+  EXPECT_EQ(errors.find('\n', errors.find(desktop.cause.front())), errors.find('\n', at));
+  fs::remove_all(scratch);
+}
+
+const std::vector<std::string> coreRefused = {
+    "Rollwisp cannot draw: OpenGL 3.3 in the core profile was asked for and refused ("};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLack, UnusableDesktopTest,
+    testing::Values(UnusableDesktop{"OpenGL21",
+                                    "MESA_GL_VERSION_OVERRIDE",
+                                    "2.1",
+                                    "Direct3D initialization failed!",
+                                    {coreRefused[0], "); the driver offers OpenGL 2.1"}},
+                    UnusableDesktop{"OpenGL32",
+                                    "MESA_GL_VERSION_OVERRIDE",
+                                    "3.2",
+                                    "Direct3D initialization failed!",
+                                    {coreRefused[0], "); the driver offers OpenGL 3.2"}},
+                    UnusableDesktop{
+                        "NoFonts",
+                        "FONTCONFIG_FILE",
+                        "",
+                        "Application initialization failed!\n\nFailed to create font.",
+                        {"Rollwisp cannot make its font \"Arial\" (bold, 13 pixels): fontconfig "
+                         "knows no scalable font to stand for it"}}),
+    [](const testing::TestParamInfo<UnusableDesktop>& info) { return info.param.name; });
+
 constexpr char ballTexture[] = "Failed to load texture: ball_decal_map.dds.";
 constexpr char floorTexture[] = "Failed to load texture: floor_decal_map.dds.";
 constexpr char ballMesh[] = "Failed to load mesh: ball.x.";
@@ -358,7 +522,9 @@ constexpr char missing[] = "No such file or directory";
 constexpr char notMesh[] = "not a .x mesh with triangles that this program reads";
 constexpr char notTexture[] = "not a .dds texture that this program and the OpenGL driver take";
 constexpr char notCompiled[] = "does not compile as an effect";
-constexpr char used[] = "";
+constexpr char onePoint[] = "its vertices all lie at one point, so the ball has no size";
+constexpr char tooFarApart[] =
+    "its positions lie too far apart for a float to hold the ball's size";
 
 INSTANTIATE_TEST_SUITE_P(
     EachFile, BrokenContentTest,
@@ -368,7 +534,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"Models/ball.x", "truncated", ballMesh, notMesh},
         BrokenContent{"Models/ball.x", "corrupt", ballMesh, notMesh},
         BrokenContent{"Models/ball.x", "compressed", ballMesh, notMesh},
-        BrokenContent{"Models/ball.x", "collapsed", ballMesh, used},
+        BrokenContent{"Models/ball.x", "collapsed", ballMesh, onePoint},
+        BrokenContent{"Models/ball.x", "overflowing", ballMesh, tooFarApart},
         BrokenContent{"Textures/ball_decal_map.dds", "missing", ballTexture, missing},
         BrokenContent{"Textures/ball_decal_map.dds", "empty", ballTexture, notTexture},
         BrokenContent{"Textures/ball_decal_map.dds", "truncated", ballTexture, notTexture},
@@ -378,9 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"Textures/floor_decal_map.dds", "truncated", floorTexture, notTexture},
         BrokenContent{"Textures/floor_decal_map.dds", "corrupt", floorTexture, notTexture},
         BrokenContent{"Shaders/blinn_phong.fx", "missing", shader, missing},
-        BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", "", notCompiled},
-        BrokenContent{"Shaders/blinn_phong.fx", "technique_renamed", shader, used},
-        BrokenContent{"Shaders/blinn_phong.fx", "pass_removed", shader, used}),
+        BrokenContent{"Shaders/blinn_phong.fx", "syntax_error", "", notCompiled}),
     [](const testing::TestParamInfo<BrokenContent>& info) {
       return fs::path(info.param.file).stem().string() + "_" +
              fs::path(info.param.file).extension().string().substr(1) + "_" + info.param.damage;

@@ -203,18 +203,6 @@ class FakeEffect final : public Effect, public FakeObject {
     }
     return reinterpret_cast<EffectHandle>(&*fake_.techniqueNames.insert(name).first);
   }
-  HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override {
-    if (technique == nullptr) {
-      const HResult result = called("getTechniqueDesc", "null");
-      return failed(result) ? result : invalidCall;
-    }
-    const std::string& name = nameOfHandle(technique);
-    const HResult result = called("getTechniqueDesc", name);
-    if (!failed(result)) {
-      desc = {name.c_str(), passesOf(name), 0};
-    }
-    return result;
-  }
   HResult setTechnique(EffectHandle technique) override {
     if (technique == nullptr) {
       return failedCall("setTechnique", "null");

@@ -90,5 +90,56 @@ TEST(EffectParser, ReportsTheLineOfEachMistake) {
   }
 }
 
+// Passes with the given switches ('S': with one, '-': without), one per line from line 3.
+std::string passes(const std::string& kinds) {
+  std::string text = "vertex V { }\nfragment F { }\ntechnique T {\n";
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    text += " pass p" + std::to_string(i) + " { vertex = V; fragment = F;" +
+            (kinds[i] == 'S' ? " switch = S; switchParameter = s;" : "") + " }\n";
+  }
+  return text + "}\n";
+}
+
+TEST(EffectParser, AsksTheDriverForNoMoreThanItsLimits) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;  // empty: parses
+  };
+  const std::string full(maxEffectPrograms, '-');
+  const std::string stage(maxEffectStageBytes - 2, 'x');
+  const Case cases[] = {
+      {"every program", passes(full), ""},
+      {"every program with switches", passes(std::string(maxEffectPrograms / 2, 'S')), ""},
+      {"one program more", passes(full + "-"),
+       "test.fx(20): error: pass 'p16' makes more than 16 programs to compile (a pass with a "
+       "switch is two)"},
+      {"one switched pass more", passes(full.substr(1) + "S"),
+       "test.fx(19): error: pass 'p15' makes more than 16 programs to compile (a pass with a "
+       "switch is two)"},
+      {"a stage as large as it may be",
+       "shared {" + stage +
+           "}\nvertex V {xx}\nfragment F {}\ntechnique T { pass p { vertex = V; "
+           "fragment = F; } }",
+       ""},
+      {"a stage one byte larger",
+       "vertex V {x}\nfragment F {xxx}\ntechnique T { pass p { vertex = V; fragment = F; } }\n"
+       "shared {" +
+           stage + "}",
+       "test.fx(2): error: fragment block 'F' with the shared code is 16385 bytes, more than the "
+       "16384 a stage may have"},
+      {"a large block that no pass uses",
+       "vertex V {}\nfragment F {}\nvertex Unused {" + stage + stage +
+           "}\ntechnique T { pass p { vertex = V; fragment = F; } }",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EffectParseResult result = parseEffect(c.text, "test.fx");
+    EXPECT_EQ(result.error, c.expected);
+    EXPECT_EQ(result.effect.has_value(), *c.expected == '\0');
+  }
+}
+
 }  // namespace
 }  // namespace rollwisp

@@ -33,9 +33,10 @@ namespace {
 // The desktop's display with OpenGL ES 3.0 contexts in place of OpenGL 3.3 core ones.
 class EsDisplay final : public GlDisplay {
  public:
-  bool desktopMode(DisplayMode& mode) override {
+  bool desktopMode(DisplayMode& mode, std::string& cause) override {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+      cause = SDL_GetError();
       return false;
     }
     mode.width = static_cast<std::uint32_t>(desktop.w);
@@ -43,16 +44,21 @@ class EsDisplay final : public GlDisplay {
     mode.refreshRate = static_cast<std::uint32_t>(desktop.refresh_rate);
     return true;
   }
-  std::unique_ptr<GlWindow> createContext(WindowHandle window) override {
-    return contextFor(reinterpret_cast<SDL_Window*>(window), false);
+  std::unique_ptr<GlWindow> createContext(WindowHandle window, std::string& cause) override {
+    std::unique_ptr<GlWindow> context = contextFor(reinterpret_cast<SDL_Window*>(window), false);
+    if (context == nullptr) {
+      cause = SDL_GetError();
+    }
+    return context;
   }
   std::unique_ptr<GlWindow> createProbeContext() override {
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     return window != nullptr ? contextFor(window, true) : nullptr;
   }
   std::optional<FontAtlas> fontAtlas(const std::string& faceName, std::int32_t height,
-                                     std::uint32_t weight, bool italic) override {
-    return sdl::buildFontAtlas(faceName, height, weight, italic);
+                                     std::uint32_t weight, bool italic,
+                                     std::string& cause) override {
+    return sdl::buildFontAtlas(faceName, height, weight, italic, &cause);
   }
 
  private:
@@ -105,15 +111,18 @@ class SceneGraphicsSystem final : public GraphicsSystem {
   HResult createDevice(std::uint32_t, DeviceType, WindowHandle focusWindow, std::uint32_t,
                        PresentParameters& parameters,
                        std::unique_ptr<GraphicsDevice>& device) override {
-    std::unique_ptr<GlWindow> context = display_->createContext(focusWindow);
+    std::string cause;
+    std::unique_ptr<GlWindow> context = display_->createContext(focusWindow, cause);
     if (context == nullptr || !context->makeCurrent()) {
+      ADD_FAILURE() << "no ES context: " << cause;
       return notAvailable;
     }
     features_ = detectGlFeatures();
     if (decode_) {
       features_.compressedTextures = false;
     }
-    device = GlDevice::create(std::move(context), parameters, *display_, features_);
+    device = GlDevice::create(std::move(context), parameters, *display_, features_, cause);
+    EXPECT_NE(device, nullptr) << cause;
     return device != nullptr ? okResult : notAvailable;
   }
 

@@ -454,6 +454,39 @@ TEST_F(GlDeviceTest, ShippedMeshHoldsTheFilesVerticesAndTriangles) {
   EXPECT_EQ(mesh->numBytesPerVertex(), 32u);
 }
 
+// The loader ignores what the unlocks return: one with nothing locked has nothing to hand over
+// and succeeds, and a second lock while locked is still refused.
+TEST_F(GlDeviceTest, UnlockWithNothingLockedSucceedsAndChangesNothing) {
+  createDevice(multisampleNone);
+  std::unique_ptr<VertexBuffer> buffer;
+  ASSERT_EQ(device_->createVertexBuffer(16, 0, 0, Pool::managed, buffer), okResult);
+  EXPECT_EQ(buffer->unlock(), okResult);
+  void* data = nullptr;
+  ASSERT_EQ(buffer->lock(0, 0, &data, 0), okResult);
+  void* again = nullptr;
+  EXPECT_TRUE(failed(buffer->lock(0, 0, &again, 0)));
+  EXPECT_EQ(buffer->unlock(), okResult);
+  EXPECT_EQ(buffer->unlock(), okResult);
+
+  std::unique_ptr<Mesh> mesh;
+  ASSERT_EQ(device_->loadMeshFromX("Content/Models/ball.x", meshManaged, mesh), okResult);
+  EXPECT_EQ(mesh->unlockVertexBuffer(), okResult);
+  ASSERT_EQ(mesh->lockVertexBuffer(0, &data), okResult);
+  EXPECT_TRUE(failed(mesh->lockVertexBuffer(0, &again)));
+  EXPECT_EQ(mesh->unlockVertexBuffer(), okResult);
+  EXPECT_EQ(mesh->numVertices(), 574u);
+
+  std::unique_ptr<Texture> texture;
+  ASSERT_EQ(device_->createTexture(2, 2, 0, 0, Format::x8r8g8b8, Pool::managed, texture), okResult);
+  std::unique_ptr<Surface> surface;
+  ASSERT_EQ(texture->getSurfaceLevel(0, surface), okResult);
+  EXPECT_EQ(surface->unlockRect(), okResult);
+  LockedRect locked;
+  ASSERT_EQ(surface->lockRect(locked, 0), okResult);
+  EXPECT_TRUE(failed(surface->lockRect(locked, 0)));
+  EXPECT_EQ(surface->unlockRect(), okResult);
+}
+
 // A pass with a switch draws with the build that defines it while its parameter is above 0.
 TEST_F(GlDeviceTest, SwitchedPassDrawsWithTheBuildItsParameterChooses) {
   createDevice(multisampleNone);
@@ -559,15 +592,10 @@ TEST_F(GlDeviceTest, ShippedEffectHasBothTechniquesOfOnePass) {
       << (errors ? static_cast<const char*>(errors->bufferPointer()) : "");
   EXPECT_EQ(effect->getTechniqueByName("NoSuchTechnique"), nullptr);
   EXPECT_TRUE(failed(effect->setTechnique(nullptr)));
-  TechniqueDesc desc;
-  EXPECT_TRUE(failed(effect->getTechniqueDesc(nullptr, desc)));
   for (const char* name : {"PerPixelDirectionalLighting", "PerPixelSpotLighting"}) {
     SCOPED_TRACE(name);
     const EffectHandle technique = effect->getTechniqueByName(name);
     ASSERT_NE(technique, nullptr);
-    ASSERT_EQ(effect->getTechniqueDesc(technique, desc), okResult);
-    EXPECT_STREQ(desc.name, name);
-    EXPECT_EQ(desc.passes, 1u);
     ASSERT_EQ(effect->setTechnique(technique), okResult);
     std::uint32_t passes = 0;
     ASSERT_EQ(effect->begin(passes, 0), okResult);

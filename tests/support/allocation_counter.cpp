@@ -9,10 +9,12 @@ namespace {
 // Per thread, so that threads of the driver do not count for the one being measured.
 thread_local bool counting = false;
 thread_local long allocations = 0;
+thread_local std::size_t largest = 0;
 
 void* allocate(std::size_t size) {
   if (counting) {
     ++allocations;
+    largest = size > largest ? size : largest;
   }
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
     return p;
@@ -43,12 +45,17 @@ namespace rollwisp {
 
 void startCountingAllocations() {
   allocations = 0;
+  largest = 0;
   counting = true;
 }
 
 long stopCountingAllocations() {
   counting = false;
   return allocations;
+}
+
+std::size_t largestCountedAllocation() {
+  return largest;
 }
 
 }  // namespace rollwisp

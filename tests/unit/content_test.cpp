@@ -1,10 +1,14 @@
 // Content loading against the fake device: the order of creation, each failure's message with
-// the objects made before it left for release, content refused because it could not be drawn,
+// the objects made before it left for release, unlock results ignored, an effect that can draw
+// only one object or none loaded all the same, a mesh that makes no ball refused with its cause,
 // the effect's compiler text, the font, the white texture, the floor quad and the placement of
 // the ball and the camera.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -17,6 +21,7 @@
 #include "scene/content.hpp"
 #include "scene/lag_graph.hpp"
 #include "scene/scene_constants.hpp"
+#include "scene/scene_render.hpp"
 
 namespace rollwisp {
 namespace {
@@ -125,7 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"WhiteSurface", "texture2x2.getSurfaceLevel", "Failed to create null texture.",
                     1},
         FailingStep{"WhiteLock", "surface.lockRect", "Failed to create null texture.", 1},
-        FailingStep{"WhiteUnlock", "surface.unlockRect", "Failed to create null texture.", 1},
         FailingStep{"BallTexture",
                     "device.createTextureFromFile Content/Textures/ball_decal_map.dds",
                     "Failed to load texture: ball_decal_map.dds.", 2},
@@ -140,13 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Failed to create floor vertex buffer.", 6},
         FailingStep{"VertexBufferLock", "vertexBuffer.lock", "Failed to lock floor vertex buffer.",
                     7},
-        FailingStep{"VertexBufferUnlock", "vertexBuffer.unlock",
-                    "Failed to unlock floor vertex buffer.", 7},
         FailingStep{"Mesh", "device.loadMeshFromX", "Failed to load mesh: ball.x.", 7},
         FailingStep{"MeshLock", "mesh.lockVertexBuffer", "Failed to lock ball mesh vertex buffer.",
-                    8},
-        FailingStep{"MeshUnlock", "mesh.unlockVertexBuffer",
-                    "Failed to unlock ball mesh vertex buffer.", 8}),
+                    8}),
     [](const testing::TestParamInfo<FailingStep>& info) { return info.param.name; });
 
 TEST_F(ContentTest, LagGraphDeclarationComesLastAndFailsWithItsMessage) {
@@ -160,69 +160,143 @@ TEST_F(ContentTest, LagGraphDeclarationComesLastAndFailsWithItsMessage) {
   EXPECT_EQ(graphics.calls.back(), "device.createVertexDeclaration");
 }
 
-// Content that loads but could not be drawn stops loading with the file's message; what was made
-// stays for release, the refused object included.
-struct UndrawableContent {
-  const char* name;
-  std::function<void(FakeGraphics&)> damage;
-  std::string message;
-  int madeBefore;
-};
-
-class UndrawableContentTest : public ContentTest,
-                              public testing::WithParamInterface<UndrawableContent> {};
-
-TEST_P(UndrawableContentTest, IsRefusedWithTheFilesMessage) {
-  const UndrawableContent& content = GetParam();
-  content.damage(graphics);
-  EXPECT_EQ(loadMessage(), content.message);
-  std::vector<bool> expected(8, false);
-  std::fill(expected.begin(), expected.begin() + content.madeBefore, true);
-  EXPECT_EQ(existing(), expected);
-  EXPECT_EQ(ballRadius, 0.0f);
+TEST_F(ContentTest, WhatTheUnlocksReturnIsIgnored) {
+  for (const char* unlock :
+       {"surface.unlockRect", "vertexBuffer.unlock", "mesh.unlockVertexBuffer"}) {
+    graphics.script(unlock, {failResult});
+  }
+  ASSERT_EQ(loadMessage(), "");
+  EXPECT_EQ(existing(), std::vector<bool>(8, true));
+  EXPECT_EQ(ballRadius, 1.0f);
+  for (const char* unlock :
+       {"surface.unlockRect", "vertexBuffer.unlock", "mesh.unlockVertexBuffer"}) {
+    EXPECT_GE(graphics.indexOf(unlock), 0) << unlock;
+  }
 }
 
-constexpr char shaderMessage[] = "Failed to load shader: blinn_phong.fx.";
-constexpr char meshMessage[] = "Failed to load mesh: ball.x.";
+// An effect that cannot draw one of the objects still loads: that object is skipped every frame
+// while the other and the overlay are drawn.
+struct PartialEffect {
+  const char* name;
+  std::function<void(FakeGraphics&)> damage;
+  bool drawsBall;
+  bool drawsFloor;
+};
+
+class PartialEffectTest : public ContentTest, public testing::WithParamInterface<PartialEffect> {};
+
+TEST_P(PartialEffectTest, LoadsAndSkipsOnlyTheObjectItCannotDraw) {
+  const PartialEffect& effect = GetParam();
+  effect.damage(graphics);
+  ASSERT_EQ(loadMessage(), "");
+  EXPECT_EQ(existing(), std::vector<bool>(8, true));
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    forgetCalls();
+    drawFrame();
+    EXPECT_EQ(graphics.indexOf("mesh.drawSubset 0") >= 0, effect.drawsBall);
+    EXPECT_EQ(graphics.indexOf("device.drawPrimitive 5 0 2") >= 0, effect.drawsFloor);
+    EXPECT_GE(graphics.indexOf("font.drawText"), 0);
+    EXPECT_GE(graphics.indexOf("device.present"), 0);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Content, UndrawableContentTest,
+    Effects, PartialEffectTest,
     testing::Values(
-        UndrawableContent{
+        PartialEffect{"NoSpotTechnique",
+                      [](FakeGraphics& g) { g.missingTechniques.insert("PerPixelSpotLighting"); },
+                      true, false},
+        PartialEffect{
             "NoDirectionalTechnique",
             [](FakeGraphics& g) { g.missingTechniques.insert("PerPixelDirectionalLighting"); },
-            shaderMessage, 5},
-        UndrawableContent{
-            "NoSpotTechnique",
-            [](FakeGraphics& g) { g.missingTechniques.insert("PerPixelSpotLighting"); },
-            shaderMessage, 5},
-        UndrawableContent{"SpotTechniqueWithoutPass",
-                          [](FakeGraphics& g) { g.techniquePasses["PerPixelSpotLighting"] = 0; },
-                          shaderMessage, 5},
-        UndrawableContent{"DirectionalTechniqueWithoutPass",
-                          [](FakeGraphics& g) { g.passCount = 0; }, shaderMessage, 5},
-        UndrawableContent{
-            "TechniqueNotDescribed",
-            [](FakeGraphics& g) { g.script("effect.getTechniqueDesc", {invalidCall}); },
-            shaderMessage, 5},
-        UndrawableContent{"MeshWithoutFaces", [](FakeGraphics& g) { g.meshFaceCount = 0; },
-                          meshMessage, 8},
-        UndrawableContent{"MeshOfRadiusZero", [](FakeGraphics& g) { g.setMeshRadius(0.0f); },
-                          meshMessage, 8},
-        UndrawableContent{"MeshWithoutVertices", [](FakeGraphics& g) { g.meshVertexCount = 0; },
-                          meshMessage, 8},
-        UndrawableContent{
-            "MeshOfNanPositions",
-            [](FakeGraphics& g) { g.setMeshRadius(std::numeric_limits<float>::quiet_NaN()); },
-            meshMessage, 8},
-        UndrawableContent{
-            "MeshOfInfinitePositions",
-            [](FakeGraphics& g) { g.setMeshRadius(std::numeric_limits<float>::infinity()); },
-            meshMessage, 8},
+            false, true},
+        PartialEffect{"SpotTechniqueWithoutPass",
+                      [](FakeGraphics& g) { g.techniquePasses["PerPixelSpotLighting"] = 0; }, true,
+                      false},
+        PartialEffect{"NoTechniqueWithAPass", [](FakeGraphics& g) { g.passCount = 0; }, false,
+                      false}),
+    [](const testing::TestParamInfo<PartialEffect>& info) { return info.param.name; });
+
+TEST_F(ContentTest, ATechniqueOfNoPassesGetsBeginAndEndAndNoDraw) {
+  graphics.techniquePasses["PerPixelSpotLighting"] = 0;
+  ASSERT_EQ(loadMessage(), "");
+  forgetCalls();
+  drawFloor();
+  const std::vector<std::string> calls = graphics.callsStartingWith("effect.");
+  const auto selected =
+      std::find(calls.begin(), calls.end(), "effect.setTechnique PerPixelSpotLighting");
+  ASSERT_NE(selected, calls.end());
+  EXPECT_EQ(std::vector<std::string>(selected + 1, calls.end()),
+            (std::vector<std::string>{"effect.begin 0", "effect.end"}));
+  EXPECT_EQ(graphics.indexOf("device.drawPrimitive 5 0 2"), -1);
+}
+
+// A mesh that loads but makes no ball stops loading with the mesh's message, and standard error
+// says why; what was made stays for release, the mesh included.
+struct UnusableMesh {
+  const char* name;
+  std::function<void(FakeGraphics&)> damage;
+  std::string cause;
+};
+
+class UnusableMeshTest : public ContentTest, public testing::WithParamInterface<UnusableMesh> {};
+
+TEST_P(UnusableMeshTest, IsRefusedWithTheMeshMessageAndItsCause) {
+  const UnusableMesh& mesh = GetParam();
+  mesh.damage(graphics);
+  testing::internal::CaptureStderr();
+  const std::string message = loadMessage();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(message, "Failed to load mesh: ball.x.");
+  EXPECT_EQ(existing(), std::vector<bool>(8, true));
+  EXPECT_EQ(ballRadius, 0.0f);
+  EXPECT_EQ(errors, "Content/Models/ball.x (in " + std::filesystem::current_path().string() +
+                        "): " + mesh.cause + "\n");
+}
+
+// Vertices of 32 bytes with the given positions.
+void setPositions(FakeGraphics& g, const std::vector<Vector3>& positions) {
+  g.meshStride = 32;
+  g.meshVertexCount = static_cast<std::uint32_t>(positions.size());
+  g.meshVertexBytes.assign(positions.size() * 32, 0);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    std::memcpy(g.meshVertexBytes.data() + i * 32, &positions[i], sizeof(Vector3));
+  }
+}
+
+void onePointRepeated(FakeGraphics& g) {
+  setPositions(g, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+}
+
+// Finite positions whose sum, and so whose mean, overflows.
+void meanOverflows(FakeGraphics& g) {
+  setPositions(g, {{3e38f, 0, 0}, {3e38f, 0, 0}, {-3e38f, 0, 0}});
+}
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+const char onePoint[] = "its vertices all lie at one point, so the ball has no size";
+const char notFinite[] = "its positions are not all finite numbers";
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, UnusableMeshTest,
+    testing::Values(
+        UnusableMesh{"WithoutFaces", [](FakeGraphics& g) { g.meshFaceCount = 0; },
+                     "it holds no faces, so there is no ball to draw"},
+        UnusableMesh{"WithoutVertices", [](FakeGraphics& g) { g.meshVertexCount = 0; },
+                     "it has no vertices, so there is no ball to draw"},
+        UnusableMesh{"OfRadiusZero", [](FakeGraphics& g) { g.setMeshRadius(0.0f); }, onePoint},
+        UnusableMesh{"OfOnePointRepeated", onePointRepeated, onePoint},
+        UnusableMesh{"OfNanPositions", [](FakeGraphics& g) { g.setMeshRadius(nan); }, notFinite},
+        UnusableMesh{"OfInfinitePositions", [](FakeGraphics& g) { g.setMeshRadius(inf); },
+                     notFinite},
         // Finite positions whose distance from the centre overflows.
-        UndrawableContent{"MeshOfInfiniteRadius", [](FakeGraphics& g) { g.setMeshRadius(3e38f); },
-                          meshMessage, 8}),
-    [](const testing::TestParamInfo<UndrawableContent>& info) { return info.param.name; });
+        UnusableMesh{"OfInfiniteRadius", [](FakeGraphics& g) { g.setMeshRadius(3e38f); },
+                     "its positions lie too far apart for a float to hold the ball's size"},
+        UnusableMesh{"WhoseMeanOverflows", meanOverflows,
+                     "its positions lie too far apart for a float to hold the ball's size"}),
+    [](const testing::TestParamInfo<UnusableMesh>& info) { return info.param.name; });
 
 TEST_F(ContentTest, WhiteTextureFailureReleasesWhatItMade) {
   graphics.script("surface.lockRect", {failResult});
@@ -236,15 +310,22 @@ TEST_F(ContentTest, MeshThatCannotHoldAPositionCountsAsALockFailure) {
     const char* name;
     std::uint32_t stride;
     bool nullPointer;
+    const char* cause;
   };
+  const char* tooSmall = "its vertices are too small to hold a position";
   for (const Case& c :
-       {Case{"stride 8", 8, false}, Case{"stride 0", 0, false}, Case{"null vertices", 32, true}}) {
+       {Case{"stride 8", 8, false, tooSmall}, Case{"stride 0", 0, false, tooSmall},
+        Case{"null vertices", 32, true, "the device gives no access to its vertices"}}) {
     SCOPED_TRACE(c.name);
     resetContentState();
     graphics.meshStride = c.stride;
     graphics.meshLockGivesNull = c.nullPointer;
     forgetCalls();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(loadMessage(), "Failed to lock ball mesh vertex buffer.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Content/Models/ball.x (in " +
+                                                          std::filesystem::current_path().string() +
+                                                          "): " + c.cause + "\n");
     // The lock itself succeeded, so it is undone.
     EXPECT_GE(graphics.indexOf("mesh.unlockVertexBuffer"), 0);
     EXPECT_EQ(ballRadius, 0.0f);

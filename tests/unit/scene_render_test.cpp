@@ -195,10 +195,8 @@ TEST_F(SceneRenderTest, TechniquesAndParametersAreLookedUpOnceWhenTheEffectLoads
     const std::string name = set.substr(nameStart, set.find(' ', nameStart) - nameStart);
     expected.push_back("effect.getParameterByName null " + name);
   }
-  // Then the load's own checks and settings, through the same handles or once each.
-  expected.insert(expected.end(), {"effect.getTechniqueDesc PerPixelDirectionalLighting",
-                                   "effect.getTechniqueDesc PerPixelSpotLighting",
-                                   "effect.getParameterByName null maxAnisotropy",
+  // Then the load's own settings, once each.
+  expected.insert(expected.end(), {"effect.getParameterByName null maxAnisotropy",
                                    "effect.getParameterByName null minFilter"});
   EXPECT_EQ(lookups, expected);
   EXPECT_LT(graphics.indexOf("device.createEffectFromFile Content/Shaders/blinn_phong.fx 0x900"),

@@ -1,10 +1,14 @@
 #include "gl_device.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "base/start_up_phases.hpp"
+#include "base/unusable_content.hpp"
 #include "formats/effect_parser.hpp"
 #include "formats/file_bytes.hpp"
 #include "formats/x_file_parser.hpp"
@@ -16,7 +20,6 @@
 #include "gl_texture.hpp"
 #include "gl_vertex_buffer.hpp"
 #include "gl_vertex_layout.hpp"
-#include "unusable_content.hpp"
 
 namespace rollwisp::gl {
 
@@ -76,15 +79,29 @@ bool primitiveOf(std::uint32_t type, std::uint32_t primitiveCount, Primitive& pr
   }
 }
 
+// The font asked for and why it cannot be had: the box says only "Failed to create font.".
+void reportUnusableFont(const char* faceName, std::int32_t height, std::uint32_t weight,
+                        const std::string& cause) {
+  const std::string style = weight >= 700 ? "bold" : "weight " + std::to_string(weight);
+  std::fprintf(stderr, "Rollwisp cannot make its font \"%s\" (%s, %d pixels): %s\n", faceName,
+               style.c_str(), static_cast<int>(std::abs(std::int64_t{height})), cause.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<GlWindow> window,
                                            PresentParameters& parameters, GlDisplay& display,
-                                           const GlFeatures& features) {
+                                           const GlFeatures& features, std::string& cause) {
   window->setVerticalSync(parameters.presentationInterval != presentIntervalImmediate);
   const StartUpPhase phase("back buffer");
   std::unique_ptr<GlDevice> device(new GlDevice(std::move(window), parameters, display, features));
   if (!device->buildTargets(parameters)) {
+    const auto [width, height] = device->window_->drawableSize();
+    cause = "the driver cannot make a back buffer for the " + std::to_string(width) + "x" +
+            std::to_string(height) + " window with " +
+            std::to_string(std::max(1u, samplesOf(parameters.multiSampleType))) +
+            " samples per pixel";
     return nullptr;
   }
   device->built_ = parameters;
@@ -451,12 +468,15 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
   if (faceName == nullptr) {
     return failResult;
   }
-  std::optional<FontAtlas> atlas = display_.fontAtlas(faceName, height, weight, italic);
+  std::string cause;
+  std::optional<FontAtlas> atlas = display_.fontAtlas(faceName, height, weight, italic, cause);
   if (!atlas) {
+    reportUnusableFont(faceName, height, weight, cause);
     return failResult;
   }
   std::unique_ptr<GlFont> created = createGlFont(frame_, std::move(*atlas), features_.language);
   if (!created) {
+    reportUnusableFont(faceName, height, weight, "the driver does not build the text shader");
     return failResult;
   }
   font = std::move(created);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "gfx/graphics.hpp"
@@ -23,11 +24,12 @@ class GlVertexBuffer;
 class GlDevice final : public GraphicsDevice {
  public:
   // Takes the window's context, current by now, and draws with what it offers (detectGlFeatures
-  // on it); fails (null) when the back buffer cannot be built. The parameters come back with the
-  // back buffer's size. Fonts come from the display, which outlives the device.
+  // on it); fails (null, and says why in cause) when the back buffer cannot be built. The
+  // parameters come back with the back buffer's size. Fonts come from the display, which outlives
+  // the device.
   static std::unique_ptr<GlDevice> create(std::unique_ptr<GlWindow> window,
                                           PresentParameters& parameters, GlDisplay& display,
-                                          const GlFeatures& features);
+                                          const GlFeatures& features, std::string& cause);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;

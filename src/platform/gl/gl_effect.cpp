@@ -199,16 +199,6 @@ EffectHandle GlEffect::getParameterByName(EffectHandle parent, const char* name)
   return nullptr;
 }
 
-HResult GlEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
-  for (const Technique& candidate : techniques_) {
-    if (technique == handleOf(&candidate)) {
-      desc = {candidate.name.c_str(), static_cast<std::uint32_t>(candidate.passes.size()), 0};
-      return okResult;
-    }
-  }
-  return invalidCall;
-}
-
 HResult GlEffect::setTechnique(EffectHandle technique) {
   for (const Technique& candidate : techniques_) {
     if (technique == handleOf(&candidate)) {

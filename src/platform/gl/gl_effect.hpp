@@ -58,7 +58,6 @@ class GlEffect final : public Effect {
   GlEffect& operator=(const GlEffect&) = delete;
 
   EffectHandle getTechniqueByName(const char* name) override;
-  HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override;
   // Members are named from the top ("light.dir"); a record is no parameter of its own here, so
   // a parent handle finds nothing.
   EffectHandle getParameterByName(EffectHandle parent, const char* name) override;

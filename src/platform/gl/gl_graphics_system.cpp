@@ -1,6 +1,8 @@
 #include "gl_graphics_system.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "base/start_up_phases.hpp"
 #include "gl_api.hpp"
@@ -28,8 +30,24 @@ std::vector<std::int32_t> samplesFor(GLenum format) {
 
 }  // namespace
 
+// The box says only "Direct3D initialization failed!"; this says what OpenGL or the desktop
+// refused. Device creation is tried twice in a row, so the same cause is said once.
+void GlGraphicsSystem::reportFailure(const std::string& cause) {
+  if (cause == reported_) {
+    return;
+  }
+  reported_ = cause;
+  std::fprintf(stderr, "Rollwisp cannot draw: %s\n", cause.c_str());
+  std::fflush(stderr);
+}
+
 HResult GlGraphicsSystem::getAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) {
-  if (adapter != defaultAdapter || !display_->desktopMode(mode)) {
+  if (adapter != defaultAdapter) {
+    return invalidCall;
+  }
+  std::string cause;
+  if (!display_->desktopMode(mode, cause)) {
+    reportFailure(cause);
     return invalidCall;
   }
   mode.format = Format::x8r8g8b8;
@@ -101,17 +119,24 @@ HResult GlGraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type,
     return invalidCall;
   }
   std::unique_ptr<GlWindow> context;
+  std::string cause;
   {
     const StartUpPhase phase("context");
-    context = display_->createContext(handle);
+    context = display_->createContext(handle, cause);
   }
-  if (context == nullptr || !context->makeCurrent()) {
+  if (context == nullptr) {
+    reportFailure(cause);
+    return notAvailable;
+  }
+  if (!context->makeCurrent()) {
+    reportFailure("its OpenGL context cannot be made current");
     return notAvailable;
   }
   std::unique_ptr<GlDevice> created =
-      GlDevice::create(std::move(context), parameters, *display_, detectGlFeatures());
+      GlDevice::create(std::move(context), parameters, *display_, detectGlFeatures(), cause);
   if (!created) {
     // The context went with the device that could not be made.
+    reportFailure(cause);
     return notAvailable;
   }
   device = std::move(created);

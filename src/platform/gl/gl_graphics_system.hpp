@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gfx/graphics.hpp"
@@ -31,10 +32,13 @@ class GlGraphicsSystem final : public GraphicsSystem {
     std::vector<std::int32_t> depthStencil;
   };
   const std::optional<SampleCounts>& sampleCounts();
+  // One line on standard error for a cause not said just before.
+  void reportFailure(const std::string& cause);
 
   std::unique_ptr<GlDisplay> display_;
   std::optional<SampleCounts> sampleCounts_;
   bool queried_ = false;
+  std::string reported_;
 };
 
 }  // namespace rollwisp::gl

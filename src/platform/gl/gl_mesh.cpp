@@ -60,8 +60,9 @@ HResult GlMesh::lockVertexBuffer(std::uint32_t, void** data) {
 }
 
 HResult GlMesh::unlockVertexBuffer() {
+  // Nothing was handed out, so nothing is handed over; the loader ignores the result.
   if (!locked_) {
-    return invalidCall;
+    return okResult;
   }
   locked_ = false;
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

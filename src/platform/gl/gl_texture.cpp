@@ -153,8 +153,9 @@ HResult GlSurface::lockRect(LockedRect& locked, std::uint32_t) {
 }
 
 HResult GlSurface::unlockRect() {
+  // Nothing was handed out, so nothing is handed over; the loader ignores the result.
   if (!locked_) {
-    return invalidCall;
+    return okResult;
   }
   locked_ = false;
   glBindTexture(GL_TEXTURE_2D, texture_.name());

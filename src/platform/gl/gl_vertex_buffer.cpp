@@ -23,8 +23,9 @@ HResult GlVertexBuffer::lock(std::uint32_t offset, std::uint32_t size, void** da
 }
 
 HResult GlVertexBuffer::unlock() {
+  // Nothing was handed out, so nothing is handed over; the loader ignores the result.
   if (!locked_) {
-    return invalidCall;
+    return okResult;
   }
   locked_ = false;
   glBindBuffer(GL_ARRAY_BUFFER, name_);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "base/start_up_phases.hpp"
 #include "formats/windows_1252.hpp"
@@ -40,15 +42,18 @@ int fontconfigWeight(std::uint32_t weight) {
   return FC_WEIGHT_REGULAR;
 }
 
-std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weight, bool italic) {
+std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weight, bool italic,
+                                 std::string& cause) {
   const StartUpPhase phase("font match");
   if (!FcInit()) {
+    cause = "fontconfig could not read its configuration";
     return std::nullopt;
   }
   // Each call can fail for want of memory; a pattern without all its parts would match some other
   // font.
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) {
+    cause = "fontconfig ran out of memory";
     return std::nullopt;
   }
   const bool described =
@@ -65,6 +70,8 @@ std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weig
   }
   FcPatternDestroy(pattern);
   if (match == nullptr) {
+    cause = described ? "fontconfig knows no scalable font to stand for it"
+                      : "fontconfig ran out of memory";
     return std::nullopt;
   }
   std::optional<FaceFile> face;
@@ -76,9 +83,18 @@ std::optional<FaceFile> findFace(const std::string& faceName, std::uint32_t weig
       index = 0;
     }
     face = FaceFile{reinterpret_cast<const char*>(file), index};
+  } else {
+    cause = "fontconfig knows no scalable font to stand for it";
   }
   FcPatternDestroy(match);
   return face;
+}
+
+// "U+00E9", as character tables name it.
+std::string codePoint(char32_t character) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "U+%04X", static_cast<unsigned>(character));
+  return text;
 }
 
 bool setSize(FT_Face face, std::int32_t height) {
@@ -90,7 +106,7 @@ bool setSize(FT_Face face, std::int32_t height) {
   return FT_Request_Size(face, &request) == 0;
 }
 
-bool rasterise(FT_Face face, FontAtlas& atlas) {
+bool rasterise(FT_Face face, FontAtlas& atlas, std::string& cause) {
   // Glyphs are rendered one by one and placed in rows on the fly; the image grows downwards.
   std::int32_t penX = glyphPadding;
   std::int32_t penY = glyphPadding;
@@ -106,6 +122,7 @@ bool rasterise(FT_Face face, FontAtlas& atlas) {
     }
     // A character the face lacks gets its missing-glyph box, as on Windows.
     if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+      cause = "FreeType cannot draw its character " + codePoint(character);
       return false;
     }
     const FT_GlyphSlot slot = face->glyph;
@@ -117,6 +134,8 @@ bool rasterise(FT_Face face, FontAtlas& atlas) {
     glyph.top = -slot->bitmap_top;
     glyph.advance = static_cast<std::int32_t>((slot->advance.x + 32) >> 6);
     if (glyph.width > atlasWidth - 2 * glyphPadding) {
+      cause = "its character " + codePoint(character) + " is " + std::to_string(glyph.width) +
+              " pixels wide, more than the glyph atlas holds";
       return false;
     }
     if (penX + glyph.width + glyphPadding > atlasWidth) {
@@ -151,24 +170,28 @@ bool rasterise(FT_Face face, FontAtlas& atlas) {
   return true;
 }
 
-}  // namespace
-
-std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_t height,
-                                        std::uint32_t weight, bool italic) {
-  const std::optional<FaceFile> file = findFace(faceName, weight, italic);
+// The atlas, or why there is none in cause.
+std::optional<FontAtlas> rasteriseFace(const std::string& faceName, std::int32_t height,
+                                       std::uint32_t weight, bool italic, std::string& cause) {
+  const std::optional<FaceFile> file = findFace(faceName, weight, italic, cause);
   if (!file) {
     return std::nullopt;
   }
   const StartUpPhase phase("glyph atlas");
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
+    cause = "FreeType could not start";
     return std::nullopt;
   }
   std::optional<FontAtlas> result;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file->path.c_str(), file->index, &face) == 0) {
+  if (FT_New_Face(library, file->path.c_str(), file->index, &face) != 0) {
+    cause = "FreeType cannot read the font file fontconfig names, " + file->path;
+  } else {
     FontAtlas atlas;
-    if (setSize(face, height) && rasterise(face, atlas)) {
+    if (!setSize(face, height)) {
+      cause = file->path + " cannot be drawn at that size";
+    } else if (rasterise(face, atlas, cause)) {
       const FT_Size_Metrics& metrics = face->size->metrics;
       atlas.ascent = static_cast<std::int32_t>((metrics.ascender + 32) >> 6);
       atlas.lineHeight =
@@ -187,6 +210,18 @@ std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_
   }
   FT_Done_FreeType(library);
   return result;
+}
+
+}  // namespace
+
+std::optional<FontAtlas> buildFontAtlas(const std::string& faceName, std::int32_t height,
+                                        std::uint32_t weight, bool italic, std::string* cause) {
+  std::string why;
+  std::optional<FontAtlas> atlas = rasteriseFace(faceName, height, weight, italic, why);
+  if (!atlas && cause != nullptr) {
+    *cause = std::move(why);
+  }
+  return atlas;
 }
 
 }  // namespace rollwisp::sdl

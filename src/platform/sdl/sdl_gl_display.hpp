@@ -17,12 +17,14 @@ class SdlGlDisplay final : public gl::GlDisplay {
 
   bool videoReady() const { return videoReady_; }
 
-  bool desktopMode(DisplayMode& mode) override;
-  std::unique_ptr<gl::GlWindow> createContext(WindowHandle window) override;
+  bool desktopMode(DisplayMode& mode, std::string& cause) override;
+  // A refused context's cause names the version the driver offers instead.
+  std::unique_ptr<gl::GlWindow> createContext(WindowHandle window, std::string& cause) override;
   std::unique_ptr<gl::GlWindow> createProbeContext() override;
   // Rasterised with FreeType from the face that fontconfig picks.
   std::optional<FontAtlas> fontAtlas(const std::string& faceName, std::int32_t height,
-                                     std::uint32_t weight, bool italic) override;
+                                     std::uint32_t weight, bool italic,
+                                     std::string& cause) override;
 
  private:
   bool videoReady_ = false;

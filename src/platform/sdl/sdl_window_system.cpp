@@ -10,9 +10,11 @@
 #include <optional>
 #include <utility>
 
+#include "box_lifetime.hpp"
 #include "desktop_monitors.hpp"
 #include "opengl_window.hpp"
 #include "sdl_keyboard.hpp"
+#include "text_density.hpp"
 #include "wayland_desktop.hpp"
 #include "win32_shape/win32_values.hpp"
 #include "x11_desktop.hpp"
@@ -446,6 +448,7 @@ std::int32_t SdlWindowSystem::messageBox(WindowHandle owner, const char* text, c
   const Uint32 flags =
       (type & 0xF0u) == messageBoxIconError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   const WindowRecord* record = owner != nullptr ? find(owner) : nullptr;
+  const BoxLifetime lifetime;
   const int shown =
       SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", shownText,
                                record != nullptr ? record->sdlWindow : nullptr);
@@ -489,17 +492,29 @@ std::uint32_t SdlWindowSystem::version() {
 
 std::int32_t SdlWindowSystem::screenDpiY() {
   // The density the desktop states for text: X's Xft.dpi, else the screen's own; a Wayland
-  // output's scale, at which the drawable has that many pixels per unit.
+  // output's scale, at which the drawable has that many pixels per unit. A setting that cannot
+  // be used is set aside for the next, and said so.
   SDL_Window* window = anyWindow();
-  if (const std::optional<int> dpi = xftDpi(window)) {
-    return *dpi;
+  const auto taken = [](const TextDensity& density, const char* otherwise) {
+    if (!density.note.empty()) {
+      std::fprintf(stderr, "Rollwisp: %s%s\n", density.note.c_str(), density.dpi ? "" : otherwise);
+      std::fflush(stderr);
+    }
+    return density.dpi;
+  };
+  if (const std::optional<std::string> setting = xftDpiSetting(window)) {
+    if (const std::optional<std::int32_t> dpi = taken(densityFromText("Xft.dpi", *setting),
+                                                      "; the screen's density is taken instead")) {
+      return *dpi;
+    }
   }
   if (onX11() || window == nullptr) {
     float verticalDpi = 0.0f;
-    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &verticalDpi) != 0 || !(verticalDpi > 0.0f)) {
+    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &verticalDpi) != 0) {
       return defaultDpi;
     }
-    return static_cast<std::int32_t>(std::lround(verticalDpi));
+    return taken(densityFromValue("the screen's density", verticalDpi), "; 96 dpi is taken instead")
+        .value_or(defaultDpi);
   }
   return defaultDpi * pixelScale(window);
 }

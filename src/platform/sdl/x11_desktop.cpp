@@ -241,7 +241,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window* window) {
   return monitors;
 }
 
-std::optional<int> xftDpi(SDL_Window* window) {
+std::optional<std::string> xftDpiSetting(SDL_Window* window) {
   Display* display = XWindowOf(window).display;
   const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
   if (resources == nullptr) {
@@ -253,11 +253,8 @@ std::optional<int> xftDpi(SDL_Window* window) {
     const char* end = std::strchr(line, '\n');
     const std::string entry(line, end != nullptr ? end : line + std::strlen(line));
     if (entry.rfind(name, 0) == 0) {
-      const double dpi = std::strtod(entry.c_str() + sizeof(name) - 1, nullptr);
-      if (dpi > 0.0 && dpi < 10000.0) {
-        return static_cast<int>(dpi + 0.5);
-      }
-      return std::nullopt;
+      const std::size_t value = entry.find_first_not_of(" \t", sizeof(name) - 1);
+      return value != std::string::npos ? entry.substr(value) : std::string();
     }
     if (end == nullptr) {
       break;
@@ -307,7 +304,7 @@ std::vector<MonitorInfo> xMonitors(SDL_Window*) {
   return {};
 }
 
-std::optional<int> xftDpi(SDL_Window*) {
+std::optional<std::string> xftDpiSetting(SDL_Window*) {
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,8 +44,8 @@ void leaveDesktopFullScreen(SDL_Window* window);
 // The monitors of the window's X screen in the server's order, each flagged when it is the
 // primary; empty when the window is not on X or the server names none.
 std::vector<MonitorInfo> xMonitors(SDL_Window* window);
-// The Xft.dpi resource of the window's X display, when it is set to a positive number.
-std::optional<int> xftDpi(SDL_Window* window);
+// The value of the Xft.dpi resource of the window's X display as written there, when it is set.
+std::optional<std::string> xftDpiSetting(SDL_Window* window);
 // Gives the window the keyboard focus. On X only once the window is viewable, and an error is
 // dropped: a window manager that has not mapped the window yet makes the request fail, and
 // Xlib's default handler would end the program for it.

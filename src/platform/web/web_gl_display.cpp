@@ -56,9 +56,10 @@ class ProbeContext final : public gl::GlWindow {
 
 }  // namespace
 
-bool WebGlDisplay::desktopMode(DisplayMode& mode) {
+bool WebGlDisplay::desktopMode(DisplayMode& mode, std::string& cause) {
   const PixelSize screen = screenSize();
   if (screen.width <= 0 || screen.height <= 0) {
+    cause = "the browser gives the screen no size";
     return false;
   }
   mode.width = static_cast<std::uint32_t>(screen.width);
@@ -68,12 +69,14 @@ bool WebGlDisplay::desktopMode(DisplayMode& mode) {
 }
 
 // The page's one window is its canvas.
-std::unique_ptr<gl::GlWindow> WebGlDisplay::createContext(WindowHandle window) {
+std::unique_ptr<gl::GlWindow> WebGlDisplay::createContext(WindowHandle window, std::string& cause) {
   if (window == nullptr) {
+    cause = "there is no canvas to draw on";
     return nullptr;
   }
   const int context = createWebGl2Context(canvasSelector);
   if (context == 0) {
+    cause = "the browser gives the canvas no WebGL 2 context";
     return nullptr;
   }
   return std::make_unique<WebGlContext>(context, canvasSelector);
@@ -90,18 +93,27 @@ std::unique_ptr<gl::GlWindow> WebGlDisplay::createProbeContext() {
 }
 
 std::optional<FontAtlas> WebGlDisplay::fontAtlas(const std::string& faceName, std::int32_t height,
-                                                 std::uint32_t weight, bool italic) {
+                                                 std::uint32_t weight, bool italic,
+                                                 std::string& cause) {
   if (!fontsRead_) {
     fontsRead_ = true;
-    if (const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(fontAtlasPath)) {
+    if (const std::optional<std::vector<std::uint8_t>> bytes =
+            readFileBytes(fontAtlasPath, maxContentFileBytes, &fontsCause_)) {
       fonts_ = readFontAtlasFile(*bytes);
+      if (!fonts_) {
+        fontsCause_ = std::string(fontAtlasPath) + " is not a file of glyph atlases";
+      }
+    } else {
+      fontsCause_ = std::string(fontAtlasPath) + ": " + fontsCause_;
     }
   }
   if (!fonts_) {
+    cause = fontsCause_;
     return std::nullopt;
   }
   const SizedFontAtlas* closest = closestFontAtlas(*fonts_, faceName, height, weight, italic);
   if (closest == nullptr) {
+    cause = std::string(fontAtlasPath) + " holds no glyphs of that face, weight and slant";
     return std::nullopt;
   }
   return closest->atlas;

@@ -34,15 +34,6 @@ EffectHandle D3dxEffect::getParameterByName(EffectHandle parent, const char* nam
   return handleOf(effect_->GetParameterByName(d3dxHandle(parent), name));
 }
 
-HResult D3dxEffect::getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) {
-  D3DXTECHNIQUE_DESC platformDesc{};
-  const HResult result = effect_->GetTechniqueDesc(d3dxHandle(technique), &platformDesc);
-  if (SUCCEEDED(result)) {
-    desc = {platformDesc.Name, platformDesc.Passes, platformDesc.Annotations};
-  }
-  return result;
-}
-
 HResult D3dxEffect::setTechnique(EffectHandle technique) {
   return effect_->SetTechnique(d3dxHandle(technique));
 }

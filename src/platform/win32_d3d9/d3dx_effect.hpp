@@ -22,7 +22,6 @@ class D3dxEffect final : public Effect {
  public:
   explicit D3dxEffect(ID3DXEffect* effect) : effect_(effect) {}
   EffectHandle getTechniqueByName(const char* name) override;
-  HResult getTechniqueDesc(EffectHandle technique, TechniqueDesc& desc) override;
   EffectHandle getParameterByName(EffectHandle parent, const char* name) override;
   HResult setTechnique(EffectHandle technique) override;
   HResult setMatrix(EffectHandle parameter, const Matrix4& matrix) override;

@@ -1,11 +1,11 @@
-#include "unusable_content.hpp"
+#include "base/unusable_content.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-namespace rollwisp::gl {
+namespace rollwisp {
 
 void reportUnusableContent(const char* path, std::string_view cause) {
   const std::filesystem::path file = path != nullptr ? path : "";
@@ -21,4 +21,4 @@ void reportUnusableContent(const char* path, std::string_view cause) {
   std::fflush(stderr);
 }
 
-}  // namespace rollwisp::gl
+}  // namespace rollwisp
