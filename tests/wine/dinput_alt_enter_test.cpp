@@ -60,7 +60,15 @@ class MarkerWatch {
     ASSERT_TRUE(SUCCEEDED(device_->SetProperty(DIPROP_BUFFERSIZE, &property.diph)));
     ASSERT_TRUE(
         SUCCEEDED(device_->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND)));
-    ASSERT_TRUE(SUCCEEDED(device_->Acquire()));
+    // A foreground device is had once Wine has made the window the foreground one, which the X
+    // server may tell it a little later.
+    const DWORD deadline = GetTickCount() + 20000;
+    while (FAILED(device_->Acquire()) && GetTickCount() < deadline) {
+      SetForegroundWindow(window);
+      dropKeyMessages();
+      Sleep(5);
+    }
+    ASSERT_TRUE(SUCCEEDED(device_->Acquire())) << "the window never became the foreground one";
   }
 
   ~MarkerWatch() {
