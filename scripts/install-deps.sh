@@ -23,8 +23,9 @@ web_packages=(
 
 test_packages=(
   "${web_packages[@]}"
-  # The browser tests drive headless Chromium; Python runs them.
-  chromium python3
+  # The browser tests drive headless Chromium, and Firefox ESR on the virtual display; Python
+  # runs them.
+  chromium firefox-esr python3
   git mesa-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # SDL's X11 message box draws with the X core fonts, which Xvfb reads when it starts.

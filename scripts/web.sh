@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Rollwisp for the browser into build-web/ (index.html, rollwisp.js, rollwisp.wasm and
-# rollwisp.data, which packs Content/ and the overlay font) and serves it on
+# Builds Rollwisp for the browser into build-web/ (index.html with its page.js and
+# touch_controls.js, rollwisp.js, rollwisp.wasm and rollwisp.data, which packs Content/ and the
+# overlay font, each with a gzip-compressed copy beside it) and serves it on
 # http://127.0.0.1:PORT/ (8080 unless --port says otherwise) until Ctrl+C.
 #
 #   bash scripts/web.sh [--port PORT]   build, then serve
@@ -47,9 +48,10 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF 
   -DROLLWISP_WERROR="$werror" -DROLLWISP_FONT_ATLASES="$(pwd)/$atlas" >/dev/null
 cmake --build build-web -j "$jobs"
 
-echo "Built the page in $(pwd)/build-web:"
-for file in index.html rollwisp.js rollwisp.wasm rollwisp.data; do
-  printf '  %-14s %9d bytes\n' "$file" "$(stat -c %s "build-web/$file")"
+echo "Built the page in $(pwd)/build-web (bytes, and gzip-compressed as the server sends them):"
+for file in index.html page.js touch_controls.js rollwisp.js rollwisp.wasm rollwisp.data; do
+  printf '  %-18s %9d %9d\n' "$file" "$(stat -c %s "build-web/$file")" \
+    "$(stat -c %s "build-web/$file.gz")"
 done
 
 if $serve; then

@@ -159,29 +159,62 @@ class Browser:
 
 
 class Tab:
-    """A page in the browser, attached through a session of its own."""
+    """A page in the browser, attached through a session of its own. With network, the
+    Network domain's events are kept too (the requests and whether the cache answered them)."""
 
-    def __init__(self, browser, width, height, screen_width, screen_height):
+    def __init__(self, browser, width, height, screen_width, screen_height, scale=1,
+                 mobile=False, network=False):
         self.browser = browser
-        target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = browser.call(
-            "Target.attachToTarget", {"targetId": target, "flatten": True}
+            "Target.attachToTarget", {"targetId": self.target, "flatten": True}
         )["sessionId"]
-        for domain in ("Page", "Runtime", "Log"):
+        for domain in ("Page", "Runtime", "Log") + (("Network",) if network else ()):
             self.call(domain + ".enable")
         # A headless page has no window that could take the focus; this one keeps it.
         self.call("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        self.set_viewport(width, height, screen_width, screen_height, scale, mobile)
+
+    def set_viewport(self, width, height, screen_width, screen_height, scale=1, mobile=False):
+        """The page's window in CSS pixels, its device pixel ratio and its screen, as a window
+        resized, a phone turned or another screen would give them."""
         self.call(
             "Emulation.setDeviceMetricsOverride",
             {
                 "width": width,
                 "height": height,
-                "deviceScaleFactor": 1,
-                "mobile": False,
+                "deviceScaleFactor": scale,
+                "mobile": mobile,
                 "screenWidth": screen_width,
                 "screenHeight": screen_height,
             },
         )
+
+    def set_focus_kept(self, kept):
+        """Whether the page keeps the focus whatever happens (the default here), or loses it as
+        a page in a window of its own does when another takes it."""
+        self.call("Emulation.setFocusEmulationEnabled", {"enabled": kept})
+
+    def enable_touch(self):
+        """A touch screen: the page is told it has one, and touches arrive as a finger's."""
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, kind, points):
+        """A touch event: kind is touchStart, touchMove, touchEnd or touchCancel; points are
+        (x, y) in CSS pixels of the viewport, one per finger (none for touchEnd)."""
+        self.call(
+            "Input.dispatchTouchEvent",
+            {"type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in
+                                           enumerate(points)]},
+        )
+
+    def click(self, x, y):
+        """A left mouse click at (x, y), CSS pixels of the viewport."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call(
+                "Input.dispatchMouseEvent",
+                {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1},
+            )
 
     def call(self, method, params=None, timeout=120):
         return self.browser.call(method, params, self.session, timeout)
@@ -242,6 +275,22 @@ class Tab:
                 "modifiers": modifiers,
             },
         )
+
+    def responses(self):
+        """(url, status, headers, from cache) of each response so far, the cache's answers
+        included; headers with lower-case names."""
+        found = []
+        for event in self.browser.events:
+            if event.get("sessionId") != self.session:
+                continue
+            params = event.get("params", {})
+            if event["method"] == "Network.responseReceived":
+                response = params["response"]
+                headers = {k.lower(): v for k, v in response.get("headers", {}).items()}
+                cached = response.get("fromDiskCache") or response.get("fromMemoryCache") or \
+                    response.get("fromPrefetchCache")
+                found.append((response["url"], response["status"], headers, bool(cached)))
+        return found
 
     def errors(self):
         """What the page reported as errors so far: console errors, uncaught exceptions and the

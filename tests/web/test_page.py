@@ -3,201 +3,19 @@ page loaded from a local server, driven through real key events and judged by sc
 its canvas, as a person would see it.
 
 Needs build-web/ (scripts/web.sh --build), the desktop program (ROLLWISP_DESKTOP_PROGRAM) and an
-X display (DISPLAY) for the desktop's picture to compare with. Pictures a person may look at are
-kept in ROLLWISP_WEB_SHOTS (default build-web/shots).
+X display (DISPLAY) for the desktop's picture to compare with.
 """
 
 import os
-import signal
-import subprocess
 import sys
-import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
-
-import images  # noqa: E402
-from devtools import ALT, Browser, Tab  # noqa: E402
-from page_server import PageServer  # noqa: E402
-
-BUILD = os.environ.get("ROLLWISP_WEB_BUILD", os.path.join(ROOT, "build-web"))
-SHOTS = os.environ.get("ROLLWISP_WEB_SHOTS", os.path.join(BUILD, "shots"))
-DESKTOP = os.environ.get("ROLLWISP_DESKTOP_PROGRAM", "")
-
-# The browser's screen is the desktop tests' 1920 x 1080, so that the canvas, at half of it, has
-# the desktop window's 960 x 540.
-SCREEN = (1920, 1080)
-VIEWPORT = (1280, 1000)
-CANVAS = (960, 540)
-# Areas of the 960 x 540 canvas, as the desktop tests have them: the overlay text in the
-# top-left corner, the floor below the ball, the lag graph in the bottom-left corner.
-TEXT_AREA = (0, 0, 330, 300)
-HELP_AREA = (0, 0, 520, 230)
-FLOOR_AREA = (0, 430, 960, 110)
-GRAPH_AREA = (0, 400, 220, 140)
-# Both pictures show the same scene from the same place; they differ where the two software
-# rasterisers filter and round differently (llvmpipe without anisotropic filtering, SwiftShader
-# with it) and in the overlay's frame rate and anisotropy figures.
-SCENE_PSNR_DB = 24.0
-# Generous for a machine with two processors shared by the browser's raster and GPU threads.
-DEADLINE = 120
-
-FIRST_FRAME = "performance.getEntriesByName('rollwisp-first-frame').length > 0"
-PANEL_SHOWN = "!(document.getElementById('error-panel') || {hidden: true}).hidden"
-CANVAS_BOX = (
-    "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-    " return [r.left, r.top, r.width, r.height]; })()"
+import images
+from devtools import ALT
+from page_testing import (
+    BUILD, CANVAS, ROOT, FLOOR_AREA, GRAPH_AREA, HELP_AREA, PANEL_SHOWN, STATE, TEXT_AREA,
+    SCENE_PSNR_DB, DesktopFrame, PageTestCase, shot_path, steady, wait_for,
 )
-
-
-def shot_path(name):
-    os.makedirs(SHOTS, exist_ok=True)
-    return os.path.join(SHOTS, name)
-
-
-def wait_for(condition, timeout=DEADLINE, interval=0.2):
-    """Calls condition until it gives a true value, which comes back; None at the deadline."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(interval)
-    return None
-
-
-def steady(capture, timeout=DEADLINE):
-    """A picture taken once the floor has stopped changing between two pictures (the spring
-    camera settles after start-up)."""
-    last = capture()
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        time.sleep(0.3)
-        now = capture()
-        if images.mean_difference(last, now, FLOOR_AREA) < 0.3:
-            return now
-        last = now
-    raise AssertionError("the picture did not come to rest")
-
-
-class DesktopFrame:
-    """The desktop program's picture of the same scene at rest, at the same size."""
-
-    _picture = None
-
-    @classmethod
-    def picture(cls):
-        if cls._picture is None:
-            cls._picture = cls._take()
-        return cls._picture
-
-    @staticmethod
-    def _take():
-        if not DESKTOP or not os.environ.get("DISPLAY"):
-            raise unittest.SkipTest("needs ROLLWISP_DESKTOP_PROGRAM and DISPLAY")
-        program = subprocess.Popen([DESKTOP], cwd=ROOT, stderr=subprocess.DEVNULL)
-        try:
-            window = wait_for(
-                lambda: subprocess.run(
-                    ["xdotool", "search", "--onlyvisible", "--name", "^Rollwisp$"],
-                    capture_output=True, text=True, check=False,
-                ).stdout.split()
-            )
-            if not window:
-                raise AssertionError("the desktop program showed no window")
-
-            def capture():
-                data = subprocess.run(
-                    ["import", "-window", window[0], "png:-"], capture_output=True, check=True
-                ).stdout
-                return images.decode_png(data)
-
-            wait_for(lambda: images.yellow_pixels(capture(), TEXT_AREA) > 200)
-            picture = steady(capture)
-            images.save_png(picture, shot_path("desktop_at_rest.png"))
-            return picture
-        finally:
-            program.send_signal(signal.SIGTERM)
-            try:
-                program.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-
-
-class PageTestCase(unittest.TestCase):
-    """A page of build-web/ in a new tab of one headless Chromium; replaced maps a served path to
-    other bytes."""
-
-    replaced = None
-    tab = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = PageServer(BUILD, replaced=cls.replaced)
-        cls.server.__enter__()
-        cls.browser = Browser(log_path=shot_path(cls.__name__ + "_chromium.log"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.__exit__(None, None, None)
-
-    def open_page(self):
-        self.tab = Tab(self.browser, *VIEWPORT, *SCREEN)
-        self.tab.navigate(self.server.url)
-
-    def tearDown(self):
-        if self.tab is not None:
-            self.tab.call("Page.close")
-            self.tab = None
-
-    def start(self):
-        """Opens the page and waits for its first frame."""
-        self.open_page()
-        drawn = self.tab.wait_until(f"{FIRST_FRAME} || {PANEL_SHOWN}", timeout=DEADLINE)
-        self.assertTrue(drawn, "no frame was drawn in time")
-        self.assertFalse(self.tab.evaluate(PANEL_SHOWN), self.panel_text())
-        self.assertTrue(wait_for(lambda: images.yellow_pixels(self.shot(), TEXT_AREA) > 200),
-                        "the overlay text never appeared")
-
-    def shot(self, name=None):
-        left, top, width, height = self.tab.evaluate(CANVAS_BOX)
-        picture = images.decode_png(
-            self.tab.screenshot({"x": left, "y": top, "width": width, "height": height})
-        )
-        if name:
-            images.save_png(picture, shot_path(name + ".png"))
-        return picture
-
-    def frames(self, count=2):
-        """Waits until the page has drawn count more animation frames: a key held that long is
-        seen down by at least one pass of the program's loop, as a person's press is."""
-        self.tab.evaluate(
-            f"new Promise(done => {{ let left = {count};"
-            " const next = () => --left > 0 ? requestAnimationFrame(next) : done(true);"
-            " requestAnimationFrame(next); })"
-        )
-
-    def press(self, code, modifiers=0):
-        """Down, held for a frame or two, and up again."""
-        self.tab.key_down(code, modifiers)
-        self.frames()
-        self.tab.key_up(code, modifiers)
-
-    def panel_text(self):
-        return self.tab.evaluate("document.getElementById('error-text').textContent")
-
-    def canvas_size(self):
-        return self.tab.evaluate(
-            "[document.getElementById('canvas').width, document.getElementById('canvas').height]"
-        )
-
-    def assertNoPageErrors(self):
-        self.browser.pump(0.2)
-        self.assertEqual(self.tab.errors(), [], "the console holds errors")
 
 
 class PageTest(PageTestCase):
@@ -303,14 +121,25 @@ class PageTest(PageTestCase):
         self.assertTrue(wait_for(lambda: self.canvas_size() == list(CANVAS)))
         self.assertNoPageErrors()
 
+    def test_the_full_screen_button_beside_alt_enter_goes_full_screen(self):
+        self.start()
+        full = 'document.fullscreenElement === document.getElementById("canvas")'
+        x, y = self.tab.evaluate(
+            "(() => { const r = document.getElementById('full-screen').getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        self.tab.click(x, y)
+        self.assertTrue(self.tab.wait_until(full), "the button did not go full screen")
+        shown = self.tab.evaluate("[innerWidth, innerHeight]")
+        self.assertTrue(wait_for(lambda: self.canvas_size() == shown))
+        self.tab.evaluate("document.exitFullscreen()")
+        self.assertTrue(wait_for(lambda: self.canvas_size() == list(CANVAS)))
+        self.assertNoPageErrors()
+
     def test_escape_ends_the_program(self):
         self.start()
         self.press("Escape")
         self.assertTrue(
-            self.tab.wait_until(
-                "document.getElementById('canvas').hidden &&"
-                " !document.getElementById('ended').hidden"
-            ),
+            self.tab.wait_until(f"{STATE} === 'ended' && !document.getElementById('ended').hidden"),
             "Escape did not end the program",
         )
         self.assertNoPageErrors()
@@ -354,12 +183,12 @@ class BrokenContentTest(PageTestCase):
             with self.subTest(path=path):
                 self.replaced.clear()
                 self.replaced["/rollwisp.data"] = broken_package(path, first_bytes)
-                self.open_page()
+                self.open_page(clear_cache=True)
                 self.assertTrue(self.tab.wait_until(PANEL_SHOWN), "no error panel")
                 self.assertEqual(self.panel_text(), message)
                 self.assertEqual(self.tab.evaluate("document.getElementById('error-caption')"
                                                    ".textContent"), "Error")
-                self.assertTrue(self.tab.evaluate("document.getElementById('canvas').hidden"))
+                self.assertEqual(self.tab.evaluate(STATE), "failed")
                 self.browser.pump(0.2)
                 self.assertIn(message, self.tab.errors())
                 self.tearDown()

@@ -114,9 +114,14 @@ GlDevice::GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& pa
     : window_(std::move(window)),
       display_(display),
       features_(features),
+      generation_(window_->contextGeneration()),
       built_(parameters),
       requested_(parameters),
       frame_(*window_, targets_) {
+  makeContextObjects();
+}
+
+void GlDevice::makeContextObjects() {
   // The projection maps depth to 0..1 with y up, as in Direct3D; GL 4.5 or the extension lets the
   // clip volume match. Without it depth still orders correctly, only with less precision.
   if (features_.clipControl) {
@@ -125,6 +130,10 @@ GlDevice::GlDevice(std::unique_ptr<GlWindow> window, const PresentParameters& pa
   glGenVertexArrays(1, &streamArray_);
   glGenBuffers(1, &userVertices_);
   glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlDevice::contextRenewed() const {
+  return window_->contextGeneration() != generation_;
 }
 
 GlDevice::~GlDevice() {
@@ -172,12 +181,12 @@ HResult GlDevice::getDeviceCaps(DeviceCaps& caps) {
 }
 
 HResult GlDevice::testCooperativeLevel() {
-  if (minimised()) {
+  if (minimised() || window_->contextLost()) {
     return deviceLost;
   }
   // A new client size is not looked for here: the shell sees it and resets the device for it, as
-  // a Direct3D 9 program does.
-  if (!targets_.valid() || !samePresentation(requested_, built_)) {
+  // a Direct3D 9 program does. A context given back after a loss holds none of the objects.
+  if (contextRenewed() || !targets_.valid() || !samePresentation(requested_, built_)) {
     return deviceNotReset;
   }
   return okResult;
@@ -188,8 +197,16 @@ HResult GlDevice::reset(PresentParameters& parameters) {
   if (inScene_) {
     return invalidCall;
   }
-  if (minimised()) {
+  if (minimised() || window_->contextLost()) {
     return deviceLost;
+  }
+  if (contextRenewed()) {
+    // Everything made in the lost context is gone: the device's own objects, the back buffer and
+    // every object made on the device, which each keep what they need to be made again.
+    generation_ = window_->contextGeneration();
+    targets_.forget();
+    makeContextObjects();
+    restorables_.restoreAll();
   }
   if (!buildTargets(parameters)) {
     return deviceLost;
@@ -308,7 +325,7 @@ HResult GlDevice::createVertexBuffer(std::uint32_t length, std::uint32_t, std::u
   if (length == 0) {
     return invalidCall;
   }
-  buffer = std::make_unique<GlVertexBuffer>(length);
+  buffer = std::make_unique<GlVertexBuffer>(length, restorables_);
   return okResult;
 }
 
@@ -387,8 +404,8 @@ HResult GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::
   if (format != Format::x8r8g8b8 && format != Format::a8r8g8b8) {
     return invalidCall;
   }
-  std::unique_ptr<GlTexture> created =
-      createBlankTexture(width, height, mipLevels, format == Format::a8r8g8b8, features_);
+  std::unique_ptr<GlTexture> created = createBlankTexture(
+      width, height, mipLevels, format == Format::a8r8g8b8, features_, restorables_);
   if (!created) {
     return invalidCall;
   }
@@ -405,7 +422,7 @@ HResult GlDevice::createTextureFromFile(const char* path, std::unique_ptr<Textur
     reportUnusableContent(path, cause);
     return failResult;
   }
-  std::unique_ptr<GlTexture> created = createDdsTexture(*bytes, features_);
+  std::unique_ptr<GlTexture> created = createDdsTexture(*bytes, features_, restorables_);
   if (!created) {
     reportUnusableContent(path, "not a .dds texture that this program and the OpenGL driver take");
     return failResult;
@@ -427,7 +444,7 @@ HResult GlDevice::loadMeshFromX(const char* path, std::uint32_t, std::unique_ptr
     reportUnusableContent(path, "not a .x mesh with triangles that this program reads");
     return failResult;
   }
-  mesh = std::make_unique<GlMesh>(frame_, std::move(*data));
+  mesh = std::make_unique<GlMesh>(frame_, std::move(*data), restorables_);
   return okResult;
 }
 
@@ -450,7 +467,7 @@ HResult GlDevice::createEffectFromFile(const char* path, std::uint32_t,
     errors = std::make_unique<GlMessageBuffer>(parsed.error);
     return failResult;
   }
-  EffectBuildResult built = buildEffect(*parsed.effect, path, features_.language);
+  EffectBuildResult built = buildEffect(*parsed.effect, path, features_.language, restorables_);
   if (!built.effect) {
     reportUnusableContent(path, "does not compile as an effect");
     errors = std::make_unique<GlMessageBuffer>(built.errors);
@@ -474,7 +491,8 @@ HResult GlDevice::createFont(std::int32_t height, std::uint32_t, std::uint32_t w
     reportUnusableFont(faceName, height, weight, cause);
     return failResult;
   }
-  std::unique_ptr<GlFont> created = createGlFont(frame_, std::move(*atlas), features_.language);
+  std::unique_ptr<GlFont> created =
+      createGlFont(frame_, std::move(*atlas), features_.language, restorables_);
   if (!created) {
     reportUnusableFont(faceName, height, weight, "the driver does not build the text shader");
     return failResult;

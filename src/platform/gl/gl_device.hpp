@@ -1,7 +1,8 @@
 #pragma once
 // The rendering device: one OpenGL 3.3 core context on the device window, drawing into a back
 // buffer that present shows in the window: the window's own framebuffer when single-sampled,
-// otherwise an offscreen multisampled one.
+// otherwise an offscreen multisampled one. A context that is lost makes the device lost; once it
+// is back, the device awaits a reset, which makes every object made on it again.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "gl_features.hpp"
 #include "gl_frame_target.hpp"
 #include "gl_render_targets.hpp"
+#include "gl_restorable.hpp"
 #include "gl_window.hpp"
 
 namespace rollwisp::gl {
@@ -77,10 +79,17 @@ class GlDevice final : public GraphicsDevice {
   bool minimised() const;
   // Builds the back buffer and writes its size into the parameters.
   bool buildTargets(PresentParameters& parameters);
+  // The device's own GL objects and state, in a new context.
+  void makeContextObjects();
+  // The context was lost and given back since the objects were made.
+  bool contextRenewed() const;
 
   std::unique_ptr<GlWindow> window_;
   GlDisplay& display_;
   GlFeatures features_;
+  GlRestoreList restorables_;
+  // The context's generation that the objects were made in.
+  std::uint32_t generation_ = 0;
   PresentParameters built_;
   PresentParameters requested_;
   GlRenderTargets targets_;

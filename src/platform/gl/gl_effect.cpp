@@ -134,9 +134,63 @@ EffectHandle handleOf(const T* object) {
   return reinterpret_cast<EffectHandle>(object);
 }
 
+bool buildTechniques(const EffectSource& source, const std::string& fileName,
+                     ShadingLanguage language, std::vector<GlEffect::Technique>& techniques,
+                     std::string& errors) {
+  // Labels a pass's messages.
+  const auto failure = [&](const TechniqueSource& technique, const PassSource& pass,
+                           const std::string& message) {
+    errors = fileName + ": technique " + technique.name + ", pass " + pass.name + " (vertex " +
+             source.vertexBlocks[pass.vertex].name + ", fragment " +
+             source.fragmentBlocks[pass.fragment].name + "):\n" + message;
+    deletePrograms(techniques);
+    techniques.clear();
+    return false;
+  };
+  for (const TechniqueSource& technique : source.techniques) {
+    techniques.push_back({technique.name, {}});
+    for (const PassSource& pass : technique.passes) {
+      const ShaderBlock& vertex = source.vertexBlocks[pass.vertex];
+      const ShaderBlock& fragment = source.fragmentBlocks[pass.fragment];
+      GlEffect::Pass& built = techniques.back().passes.emplace_back();
+      built.states = pass.states;
+      built.switchParameterName = pass.switchParameter;
+      const std::vector<std::string> defines = pass.switchName.empty()
+                                                   ? std::vector<std::string>{""}
+                                                   : std::vector<std::string>{"", pass.switchName};
+      for (const std::string& define : defines) {
+        ProgramResult program = buildProgram(language, stageSource(source.shared, vertex, define),
+                                             stageSource(source.shared, fragment, define));
+        if (program.program == 0) {
+          return failure(technique, pass, labelLog(program.log, fileName));
+        }
+        GlEffect::Program& target = define.empty() ? built.plain : built.switched;
+        target = {program.program, activeUniforms(program.program)};
+      }
+      const auto reads = [&](const GlEffect::Program& program) {
+        return std::any_of(
+            program.uniforms.begin(), program.uniforms.end(),
+            [&](const GlEffect::Uniform& u) { return u.name == pass.switchParameter; });
+      };
+      if (!pass.switchParameter.empty() && !reads(built.plain) && !reads(built.switched)) {
+        return failure(
+            technique, pass,
+            "the switch parameter '" + pass.switchParameter + "' is no uniform of the pass\n");
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(techniques)) {
+GlEffect::GlEffect(std::vector<Technique> techniques, EffectSource source, std::string fileName,
+                   ShadingLanguage language, GlRestoreList& restoreList)
+    : techniques_(std::move(techniques)),
+      source_(std::move(source)),
+      fileName_(std::move(fileName)),
+      language_(language),
+      restoreEntry_(restoreList, *this) {
   // Like D3DX, the first technique is selected until another is.
   current_ = techniques_.empty() ? nullptr : &techniques_.front();
   // One parameter per uniform name, however many passes read it; reserved in full, as handles
@@ -148,6 +202,14 @@ GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(te
     }
   }
   parameters_.reserve(names);
+  connectParameters();
+}
+
+GlEffect::~GlEffect() {
+  deletePrograms(techniques_);
+}
+
+void GlEffect::connectParameters() {
   const auto parameterNamed = [this](const std::string& name) {
     auto found = std::find_if(parameters_.begin(), parameters_.end(),
                               [&](const Parameter& p) { return p.name == name; });
@@ -171,8 +233,30 @@ GlEffect::GlEffect(std::vector<Technique> techniques) : techniques_(std::move(te
   }
 }
 
-GlEffect::~GlEffect() {
-  deletePrograms(techniques_);
+// The same source builds the same techniques and passes, so each program and its uniforms take
+// the place of the lost one; techniques and parameters, which handles point at, stay, and so do
+// the values set.
+void GlEffect::restore() {
+  std::vector<Technique> rebuilt;
+  std::string errors;
+  if (!buildTechniques(source_, fileName_, language_, rebuilt, errors)) {
+    // The compiler took this source before; a new context that will not is a driver's fault,
+    // and the passes draw nothing.
+    for (Technique& technique : techniques_) {
+      for (Pass& pass : technique.passes) {
+        pass.plain = Program{};
+        pass.switched = Program{};
+      }
+    }
+    return;
+  }
+  for (std::size_t t = 0; t < techniques_.size(); ++t) {
+    for (std::size_t p = 0; p < techniques_[t].passes.size(); ++p) {
+      techniques_[t].passes[p].plain = std::move(rebuilt[t].passes[p].plain);
+      techniques_[t].passes[p].switched = std::move(rebuilt[t].passes[p].switched);
+    }
+  }
+  connectParameters();
 }
 
 EffectHandle GlEffect::getTechniqueByName(const char* name) {
@@ -336,7 +420,8 @@ HResult GlEffect::end() {
   return okResult;
 }
 
-// Everything lives in GL objects that survive a reset of the framebuffers.
+// A reset of the framebuffers leaves the programs alone; after a lost context the device has made
+// them again (restore) by the time this is called.
 HResult GlEffect::onLostDevice() {
   return okResult;
 }
@@ -346,51 +431,13 @@ HResult GlEffect::onResetDevice() {
 }
 
 EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName,
-                              ShadingLanguage language) {
+                              ShadingLanguage language, GlRestoreList& restoreList) {
   EffectBuildResult result;
   std::vector<GlEffect::Technique> techniques;
-  // Labels a pass's messages.
-  const auto failure = [&](const TechniqueSource& technique, const PassSource& pass,
-                           const std::string& message) {
-    result.errors = fileName + ": technique " + technique.name + ", pass " + pass.name +
-                    " (vertex " + source.vertexBlocks[pass.vertex].name + ", fragment " +
-                    source.fragmentBlocks[pass.fragment].name + "):\n" + message;
-    deletePrograms(techniques);
-    return std::move(result);
-  };
-  for (const TechniqueSource& technique : source.techniques) {
-    techniques.push_back({technique.name, {}});
-    for (const PassSource& pass : technique.passes) {
-      const ShaderBlock& vertex = source.vertexBlocks[pass.vertex];
-      const ShaderBlock& fragment = source.fragmentBlocks[pass.fragment];
-      GlEffect::Pass& built = techniques.back().passes.emplace_back();
-      built.states = pass.states;
-      built.switchParameterName = pass.switchParameter;
-      const std::vector<std::string> defines = pass.switchName.empty()
-                                                   ? std::vector<std::string>{""}
-                                                   : std::vector<std::string>{"", pass.switchName};
-      for (const std::string& define : defines) {
-        ProgramResult program = buildProgram(language, stageSource(source.shared, vertex, define),
-                                             stageSource(source.shared, fragment, define));
-        if (program.program == 0) {
-          return failure(technique, pass, labelLog(program.log, fileName));
-        }
-        GlEffect::Program& target = define.empty() ? built.plain : built.switched;
-        target = {program.program, activeUniforms(program.program)};
-      }
-      const auto reads = [&](const GlEffect::Program& program) {
-        return std::any_of(
-            program.uniforms.begin(), program.uniforms.end(),
-            [&](const GlEffect::Uniform& u) { return u.name == pass.switchParameter; });
-      };
-      if (!pass.switchParameter.empty() && !reads(built.plain) && !reads(built.switched)) {
-        return failure(
-            technique, pass,
-            "the switch parameter '" + pass.switchParameter + "' is no uniform of the pass\n");
-      }
-    }
+  if (buildTechniques(source, fileName, language, techniques, result.errors)) {
+    result.effect =
+        std::make_unique<GlEffect>(std::move(techniques), source, fileName, language, restoreList);
   }
-  result.effect = std::make_unique<GlEffect>(std::move(techniques));
   return result;
 }
 

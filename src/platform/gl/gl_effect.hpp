@@ -13,10 +13,11 @@
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
 #include "gl_features.hpp"
+#include "gl_restorable.hpp"
 
 namespace rollwisp::gl {
 
-class GlEffect final : public Effect {
+class GlEffect final : public Effect, public GlRestorable {
  public:
   struct Parameter {
     std::string name;
@@ -52,7 +53,9 @@ class GlEffect final : public Effect {
     std::vector<Pass> passes;
   };
 
-  explicit GlEffect(std::vector<Technique> techniques);
+  // The techniques as built from the source, which is kept to build them again in a new context.
+  GlEffect(std::vector<Technique> techniques, EffectSource source, std::string fileName,
+           ShadingLanguage language, GlRestoreList& restoreList);
   ~GlEffect() override;
   GlEffect(const GlEffect&) = delete;
   GlEffect& operator=(const GlEffect&) = delete;
@@ -72,8 +75,11 @@ class GlEffect final : public Effect {
   HResult end() override;
   HResult onLostDevice() override;
   HResult onResetDevice() override;
+  void restore() override;
 
  private:
+  // Points each uniform and switch at the parameter of its name, made where there is none yet.
+  void connectParameters();
   // The parameter a handle of this effect stands for; null for any other handle.
   Parameter* parameterOf(EffectHandle handle);
   HResult storeFloats(EffectHandle parameter, const void* data, std::uint32_t count);
@@ -85,6 +91,10 @@ class GlEffect final : public Effect {
   const Technique* current_ = nullptr;
   bool begun_ = false;
   bool inPass_ = false;
+  EffectSource source_;
+  std::string fileName_;
+  ShadingLanguage language_;
+  GlRestoreEntry restoreEntry_;
 };
 
 struct EffectBuildResult {
@@ -97,6 +107,6 @@ struct EffectBuildResult {
 // those of the effect file. A switch parameter must be a uniform of the pass. The effect's code
 // is GLSL that compiles as both languages.
 EffectBuildResult buildEffect(const EffectSource& source, const std::string& fileName,
-                              ShadingLanguage language);
+                              ShadingLanguage language, GlRestoreList& restoreList);
 
 }  // namespace rollwisp::gl

@@ -60,8 +60,24 @@ void addGlyph(std::vector<GlFont::TextVertex>& vertices, const GlyphInfo& glyph,
 
 }  // namespace
 
-GlFont::GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program)
-    : frame_(frame), atlas_(std::move(atlas)), program_(program) {
+GlFont::GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program,
+               ShadingLanguage language, GlRestoreList& restoreList)
+    : frame_(frame),
+      atlas_(std::move(atlas)),
+      program_(program),
+      language_(language),
+      restoreEntry_(restoreList, *this) {
+  makeObjects();
+}
+
+void GlFont::restore() {
+  // A program that will not build in the new context leaves the text undrawn.
+  program_ = buildProgram(language_, textVertexSource, textFragmentSource).program;
+  bufferBytes_ = 0;
+  makeObjects();
+}
+
+void GlFont::makeObjects() {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -164,7 +180,8 @@ std::int32_t GlFont::drawText(const char* text, std::int32_t count, Rect& rect,
   return drawnHeight;
 }
 
-// The atlas and its program are GL objects that a framebuffer rebuild leaves alone.
+// The atlas and its program are GL objects that a framebuffer rebuild leaves alone; after a lost
+// context the device has made them again (restore) by the time this is called.
 HResult GlFont::onLostDevice() {
   return okResult;
 }
@@ -174,12 +191,12 @@ HResult GlFont::onResetDevice() {
 }
 
 std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, FontAtlas atlas,
-                                     ShadingLanguage language) {
+                                     ShadingLanguage language, GlRestoreList& restoreList) {
   const ProgramResult program = buildProgram(language, textVertexSource, textFragmentSource);
   if (program.program == 0) {
     return nullptr;
   }
-  return std::make_unique<GlFont>(frame, std::move(atlas), program.program);
+  return std::make_unique<GlFont>(frame, std::move(atlas), program.program, language, restoreList);
 }
 
 }  // namespace rollwisp::gl

@@ -11,16 +11,19 @@
 #include "gl_api.hpp"
 #include "gl_features.hpp"
 #include "gl_frame_target.hpp"
+#include "gl_restorable.hpp"
 
 namespace rollwisp::gl {
 
-class GlFont final : public Font {
+class GlFont final : public Font, public GlRestorable {
  public:
   struct TextVertex {
     float x, y, u, v;
   };
 
-  GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program);
+  // Takes the text program, built in the language given, which a new context builds again.
+  GlFont(const GlFrameTarget& frame, FontAtlas atlas, GLuint program, ShadingLanguage language,
+         GlRestoreList& restoreList);
   ~GlFont() override;
   GlFont(const GlFont&) = delete;
   GlFont& operator=(const GlFont&) = delete;
@@ -31,8 +34,12 @@ class GlFont final : public Font {
                         std::uint32_t color) override;
   HResult onLostDevice() override;
   HResult onResetDevice() override;
+  void restore() override;
 
  private:
+  // The atlas texture, the vertex array and buffer, and the program's uniforms.
+  void makeObjects();
+
   const GlFrameTarget& frame_;
   FontAtlas atlas_;
   GLuint program_;
@@ -44,10 +51,12 @@ class GlFont final : public Font {
   GLint viewportLocation_ = -1;
   GLint colorLocation_ = -1;
   GLint atlasLocation_ = -1;
+  ShadingLanguage language_;
+  GlRestoreEntry restoreEntry_;
 };
 
 // Null when the text program cannot be built.
 std::unique_ptr<GlFont> createGlFont(const GlFrameTarget& frame, FontAtlas atlas,
-                                     ShadingLanguage language);
+                                     ShadingLanguage language, GlRestoreList& restoreList);
 
 }  // namespace rollwisp::gl

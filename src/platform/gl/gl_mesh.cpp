@@ -16,7 +16,12 @@ const VertexElement meshElements[] = {
 
 }  // namespace
 
-GlMesh::GlMesh(const GlFrameTarget& frame, MeshData data) : frame_(frame), data_(std::move(data)) {
+GlMesh::GlMesh(const GlFrameTarget& frame, MeshData data, GlRestoreList& restoreList)
+    : frame_(frame), data_(std::move(data)), restoreEntry_(restoreList, *this) {
+  restore();
+}
+
+void GlMesh::restore() {
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);

@@ -1,7 +1,7 @@
 #pragma once
 // A loaded .x mesh: a managed vertex buffer (CPU copy + GL buffer), an index buffer and the vertex
-// array that feeds the effect's position, normal and texture coordinate inputs. Subset 0 is the
-// whole mesh.
+// array that feeds the effect's position, normal and texture coordinate inputs, all made again
+// from the CPU copy after a lost context. Subset 0 is the whole mesh.
 
 #include <cstdint>
 
@@ -9,12 +9,13 @@
 #include "gfx/graphics.hpp"
 #include "gl_api.hpp"
 #include "gl_frame_target.hpp"
+#include "gl_restorable.hpp"
 
 namespace rollwisp::gl {
 
-class GlMesh final : public Mesh {
+class GlMesh final : public Mesh, public GlRestorable {
  public:
-  GlMesh(const GlFrameTarget& frame, MeshData data);
+  GlMesh(const GlFrameTarget& frame, MeshData data, GlRestoreList& restoreList);
   ~GlMesh() override;
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
@@ -25,6 +26,7 @@ class GlMesh final : public Mesh {
   HResult lockVertexBuffer(std::uint32_t flags, void** data) override;
   HResult unlockVertexBuffer() override;
   HResult drawSubset(std::uint32_t subset) override;
+  void restore() override;
 
  private:
   const GlFrameTarget& frame_;
@@ -33,6 +35,7 @@ class GlMesh final : public Mesh {
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   bool locked_ = false;
+  GlRestoreEntry restoreEntry_;
 };
 
 }  // namespace rollwisp::gl

@@ -73,6 +73,10 @@ void GlRenderTargets::release() {
   glDeleteRenderbuffers(1, &colorBuffer_);
   glDeleteRenderbuffers(1, &depthStencilBuffer_);
   glDeleteRenderbuffers(1, &resolveColorBuffer_);
+  forget();
+}
+
+void GlRenderTargets::forget() {
   drawFramebuffer_ = resolveFramebuffer_ = 0;
   colorBuffer_ = depthStencilBuffer_ = resolveColorBuffer_ = 0;
   width_ = height_ = 0;

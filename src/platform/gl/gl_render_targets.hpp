@@ -30,6 +30,8 @@ class GlRenderTargets {
   bool rebuild(std::int32_t width, std::int32_t height, std::uint32_t samples, GLenum colorFormat,
                bool drawableSized);
   void release();
+  // Lets go of buffers that died with a lost context, without deleting them.
+  void forget();
 
   bool valid() const { return inWindow_ || drawFramebuffer_ != 0; }
   // Drawing goes straight into the window's framebuffer (drawFramebuffer() is 0 then).

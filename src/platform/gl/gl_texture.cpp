@@ -120,14 +120,123 @@ void uploadTexels(bool rgbaOnly, GLint level, DdsFormat format, std::uint32_t wi
   }
 }
 
+// The levels of a blank texture, without texels.
+void allocateLevels(std::uint32_t width, std::uint32_t height, GLint levelCount,
+                    const TexelFormat& format, bool es) {
+  // OpenGL ES has no BGRA order and no RGB8 storage for RGBA texels: RGBA8, made opaque on upload.
+  const GLint internalFormat = es ? GL_RGBA8 : format.alpha ? GL_RGBA8 : GL_RGB8;
+  const GLenum order = es ? GL_RGBA : GL_BGRA;
+  for (GLint level = 0; level < levelCount; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, internalFormat, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, order, GL_UNSIGNED_BYTE, nullptr);
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+  }
+}
+
+// Every level of a .dds file into the bound texture; false when a compressed level does not
+// decode.
+bool uploadDdsLevels(std::span<const std::uint8_t> file, const DdsImage& image,
+                     const GlFeatures& features) {
+  const UploadFormat upload = uploadFormatOf(image.format);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> scratch;
+  for (std::size_t level = 0; level < image.levels.size(); ++level) {
+    const DdsLevel& data = image.levels[level];
+    const auto glLevel = static_cast<GLint>(level);
+    const std::uint8_t* bytes = file.data() + data.offset;
+    if (isCompressed(image.format) && features.compressedTextures) {
+      glCompressedTexImage2D(GL_TEXTURE_2D, glLevel, upload.internalFormat,
+                             static_cast<GLsizei>(data.width), static_cast<GLsizei>(data.height), 0,
+                             static_cast<GLsizei>(data.size), bytes);
+    } else if (isCompressed(image.format)) {
+      // A context without S3TC gets the texels the blocks stand for.
+      if (!decodeDxt(image.format, data.width, data.height, {bytes, data.size}, scratch)) {
+        return false;
+      }
+      glTexImage2D(GL_TEXTURE_2D, glLevel, GL_RGBA8, static_cast<GLsizei>(data.width),
+                   static_cast<GLsizei>(data.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    } else {
+      uploadTexels(features.es, glLevel, image.format, data.width, data.height, bytes, false,
+                   scratch);
+    }
+  }
+  if (image.levels.size() == 1) {
+    // A file without its chain gets one made, as a full chain is what sampling expects.
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  return true;
+}
+
 }  // namespace
 
-GlTexture::GlTexture(GLuint name, std::uint32_t width, std::uint32_t height, GLint levelCount,
-                     TexelFormat format)
-    : name_(name), width_(width), height_(height), levelCount_(levelCount), format_(format) {}
+GlTexture::GlTexture(std::uint32_t width, std::uint32_t height, GLint levelCount,
+                     TexelFormat format, const GlFeatures& features,
+                     std::vector<std::uint8_t> ddsFile, GlRestoreList& restoreList)
+    : width_(width),
+      height_(height),
+      levelCount_(levelCount),
+      format_(format),
+      features_(features),
+      ddsFile_(std::move(ddsFile)),
+      restoreEntry_(restoreList, *this) {}
 
 GlTexture::~GlTexture() {
   glDeleteTextures(1, &name_);
+}
+
+bool GlTexture::makeLevels() {
+  // Earlier errors must not be taken for a failed upload.
+  if (!ddsFile_.empty() && !clearGlErrors()) {
+    return false;
+  }
+  name_ = 0;
+  glGenTextures(1, &name_);
+  glBindTexture(GL_TEXTURE_2D, name_);
+  if (ddsFile_.empty()) {
+    allocateLevels(width_, height_, levelCount_, format_, features_.es);
+    applySampling(levelCount_, features_.maxAnisotropy);
+    if (!topLevel_.empty()) {
+      uploadTopLevel();
+    }
+    return true;
+  }
+  const std::optional<DdsImage> image = readDds(ddsFile_);
+  if (!image || !uploadDdsLevels(ddsFile_, *image, features_)) {
+    return false;
+  }
+  applySampling(levelCount_, features_.maxAnisotropy);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlTexture::restore() {
+  makeLevels();
+}
+
+void GlTexture::writeTopLevel(std::vector<std::uint8_t> texels) {
+  topLevel_ = std::move(texels);
+  glBindTexture(GL_TEXTURE_2D, name_);
+  uploadTopLevel();
+}
+
+void GlTexture::uploadTopLevel() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const DdsFormat order = format_.alpha ? DdsFormat::bgra8 : DdsFormat::bgrx8;
+  std::vector<std::uint8_t> scratch;
+  uploadTexels(format_.rgbaOnly, 0, order, width_, height_, topLevel_.data(), true, scratch);
+  // Only the top level is ever written, yet minified sampling reads the lower ones: left
+  // undefined (black on Mesa), they would darken whatever the texture covers in the distance.
+  // They are made here rather than by the driver, whose first mipmap generation compiles
+  // shaders for tens of milliseconds of start-up (measured on llvmpipe).
+  std::uint32_t width = width_;
+  std::uint32_t height = height_;
+  std::vector<std::uint8_t> texels = topLevel_;
+  for (GLint level = 1; level < levelCount_; ++level) {
+    texels = halve(texels, width, height);
+    width = std::max(1u, width / 2);
+    height = std::max(1u, height / 2);
+    uploadTexels(format_.rgbaOnly, level, order, width, height, texels.data(), true, scratch);
+  }
 }
 
 HResult GlTexture::getSurfaceLevel(std::uint32_t level, std::unique_ptr<Surface>& surface) {
@@ -158,108 +267,46 @@ HResult GlSurface::unlockRect() {
     return okResult;
   }
   locked_ = false;
-  glBindTexture(GL_TEXTURE_2D, texture_.name());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  const TexelFormat& format = texture_.format();
-  const DdsFormat order = format.alpha ? DdsFormat::bgra8 : DdsFormat::bgrx8;
-  std::vector<std::uint8_t> scratch;
-  uploadTexels(format.rgbaOnly, 0, order, texture_.width(), texture_.height(), texels_.data(), true,
-               scratch);
-  // Only the top level is ever written, yet minified sampling reads the lower ones: left
-  // undefined (black on Mesa), they would darken whatever the texture covers in the distance.
-  // They are made here rather than by the driver, whose first mipmap generation compiles
-  // shaders for tens of milliseconds of start-up (measured on llvmpipe).
-  std::uint32_t width = texture_.width();
-  std::uint32_t height = texture_.height();
-  for (GLint level = 1; level < texture_.levelCount(); ++level) {
-    texels_ = halve(texels_, width, height);
-    width = std::max(1u, width / 2);
-    height = std::max(1u, height / 2);
-    uploadTexels(format.rgbaOnly, level, order, width, height, texels_.data(), true, scratch);
-  }
+  texture_.writeTopLevel(std::move(texels_));
+  texels_.clear();
   return okResult;
 }
 
 std::unique_ptr<GlTexture> createBlankTexture(std::uint32_t width, std::uint32_t height,
                                               std::uint32_t mipLevels, bool alpha,
-                                              const GlFeatures& features) {
+                                              const GlFeatures& features,
+                                              GlRestoreList& restoreList) {
   if (width == 0 || height == 0) {
     return nullptr;
   }
   const GLint fullChain = fullChainLength(width, height);
   const GLint levelCount =
       mipLevels == 0 ? fullChain : std::min(fullChain, static_cast<GLint>(mipLevels));
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  std::uint32_t levelWidth = width;
-  std::uint32_t levelHeight = height;
-  // OpenGL ES has no BGRA order and no RGB8 storage for RGBA texels: RGBA8, made opaque on upload.
-  const GLint internalFormat = features.es ? GL_RGBA8 : alpha ? GL_RGBA8 : GL_RGB8;
-  const GLenum order = features.es ? GL_RGBA : GL_BGRA;
-  for (GLint level = 0; level < levelCount; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, internalFormat, static_cast<GLsizei>(levelWidth),
-                 static_cast<GLsizei>(levelHeight), 0, order, GL_UNSIGNED_BYTE, nullptr);
-    levelWidth = std::max(1u, levelWidth / 2);
-    levelHeight = std::max(1u, levelHeight / 2);
-  }
-  applySampling(levelCount, features.maxAnisotropy);
-  return std::make_unique<GlTexture>(name, width, height, levelCount,
-                                     TexelFormat{alpha, features.es});
+  auto texture =
+      std::make_unique<GlTexture>(width, height, levelCount, TexelFormat{alpha, features.es},
+                                  features, std::vector<std::uint8_t>{}, restoreList);
+  texture->makeLevels();
+  return texture;
 }
 
 std::unique_ptr<GlTexture> createDdsTexture(std::span<const std::uint8_t> file,
-                                            const GlFeatures& features) {
+                                            const GlFeatures& features,
+                                            GlRestoreList& restoreList) {
   const std::optional<DdsImage> image = readDds(file);
   if (!image) {
     return nullptr;
   }
-  const UploadFormat upload = uploadFormatOf(image->format);
-  // Earlier errors must not be taken for a failed upload.
-  if (!clearGlErrors()) {
-    return nullptr;
-  }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  std::vector<std::uint8_t> scratch;
-  for (std::size_t level = 0; level < image->levels.size(); ++level) {
-    const DdsLevel& data = image->levels[level];
-    const auto glLevel = static_cast<GLint>(level);
-    const std::uint8_t* bytes = file.data() + data.offset;
-    if (isCompressed(image->format) && features.compressedTextures) {
-      glCompressedTexImage2D(GL_TEXTURE_2D, glLevel, upload.internalFormat,
-                             static_cast<GLsizei>(data.width), static_cast<GLsizei>(data.height), 0,
-                             static_cast<GLsizei>(data.size), bytes);
-    } else if (isCompressed(image->format)) {
-      // A context without S3TC gets the texels the blocks stand for.
-      if (!decodeDxt(image->format, data.width, data.height, {bytes, data.size}, scratch)) {
-        glDeleteTextures(1, &name);
-        return nullptr;
-      }
-      glTexImage2D(GL_TEXTURE_2D, glLevel, GL_RGBA8, static_cast<GLsizei>(data.width),
-                   static_cast<GLsizei>(data.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
-    } else {
-      uploadTexels(features.es, glLevel, image->format, data.width, data.height, bytes, false,
-                   scratch);
-    }
-  }
   const DdsLevel& top = image->levels.front();
-  GLint levelCount = static_cast<GLint>(image->levels.size());
-  if (levelCount == 1) {
-    // A file without its chain gets one made, as a full chain is what sampling expects.
-    levelCount = fullChainLength(top.width, top.height);
-    glGenerateMipmap(GL_TEXTURE_2D);
-  }
-  applySampling(levelCount, features.maxAnisotropy);
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteTextures(1, &name);
+  const GLint levelCount = image->levels.size() == 1 ? fullChainLength(top.width, top.height)
+                                                     : static_cast<GLint>(image->levels.size());
+  const bool alpha = image->format != DdsFormat::bgrx8 && image->format != DdsFormat::rgbx8;
+  auto texture = std::make_unique<GlTexture>(
+      top.width, top.height, levelCount, TexelFormat{alpha, features.es}, features,
+      std::vector<std::uint8_t>(file.begin(), file.end()), restoreList);
+  if (!texture->makeLevels()) {
     return nullptr;
   }
-  const bool alpha = image->format != DdsFormat::bgrx8 && image->format != DdsFormat::rgbx8;
-  return std::make_unique<GlTexture>(name, top.width, top.height, levelCount,
-                                     TexelFormat{alpha, features.es});
+  return texture;
 }
 
 }  // namespace rollwisp::gl

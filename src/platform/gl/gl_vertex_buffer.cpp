@@ -2,7 +2,12 @@
 
 namespace rollwisp::gl {
 
-GlVertexBuffer::GlVertexBuffer(std::uint32_t length) : bytes_(length, 0) {
+GlVertexBuffer::GlVertexBuffer(std::uint32_t length, GlRestoreList& restoreList)
+    : bytes_(length, 0), restoreEntry_(restoreList, *this) {
+  restore();
+}
+
+void GlVertexBuffer::restore() {
   glGenBuffers(1, &name_);
   glBindBuffer(GL_ARRAY_BUFFER, name_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(),

@@ -1,7 +1,7 @@
 #pragma once
 // The window that the OpenGL device draws into, as the window system gives it: one GL context
 // made for that window and owned by this object. It is all the device asks of the window system,
-// so the device runs unchanged on any window system that can provide these four operations.
+// so the device runs unchanged on any window system that can provide these operations.
 
 #include <cstdint>
 #include <utility>
@@ -21,6 +21,12 @@ class GlWindow {
   virtual void setVerticalSync(bool on) = 0;
   // Shows what has been drawn into the default framebuffer.
   virtual void swap() = 0;
+  // True while the context is lost (a browser took it away): GL calls do nothing until it is
+  // given back. A desktop context is never lost.
+  virtual bool contextLost() const { return false; }
+  // How often the context has been given back after a loss; the GL names made before the last
+  // loss are gone.
+  virtual std::uint32_t contextGeneration() const { return 0; }
 };
 
 }  // namespace rollwisp::gl

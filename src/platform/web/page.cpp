@@ -12,41 +12,79 @@ namespace rollwisp::web {
 namespace {
 
 // clang-format off
-EM_JS(void, jsSetCanvasSize, (int width, int height), {
-  const canvas = document.getElementById('canvas');
-  const ratio = window.devicePixelRatio || 1;
-  canvas.width = width;
-  canvas.height = height;
-  canvas.style.width = (width / ratio) + 'px';
-  canvas.style.height = (height / ratio) + 'px';
-});
-
+// Setting a canvas's size, even to the one it has, empties it.
 EM_JS(void, jsSetCanvasResolution, (int width, int height), {
   const canvas = document.getElementById('canvas');
-  canvas.width = width;
-  canvas.height = height;
-});
-
-EM_JS(int, jsCanvasDisplayWidth, (), {
-  const ratio = window.devicePixelRatio || 1;
-  return Math.round(document.getElementById('canvas').getBoundingClientRect().width * ratio);
-});
-
-EM_JS(int, jsCanvasDisplayHeight, (), {
-  const ratio = window.devicePixelRatio || 1;
-  return Math.round(document.getElementById('canvas').getBoundingClientRect().height * ratio);
-});
-
-// The loading line gives way to the canvas.
-EM_JS(void, jsShowCanvas, (int shown), {
-  document.getElementById('canvas').hidden = !shown;
-  if (shown) {
-    document.getElementById('status').hidden = true;
+  if (canvas.width !== width) {
+    canvas.width = width;
+  }
+  if (canvas.height !== height) {
+    canvas.height = height;
   }
 });
 
+// The device pixels the canvas covers, as the layout has it now.
+EM_JS(int, jsMeasureCanvas, (int height), {
+  const ratio = window.devicePixelRatio || 1;
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  return Math.round((height ? box.height : box.width) * ratio);
+});
+
+// Each size the browser lays the canvas out at from now on, in device pixels, is kept with a
+// count and wakes the program. The browser's own count of device pixels is exact where it has
+// one; it is taken where it agrees with the CSS size times the pixel ratio to the pixel (a
+// browser emulating another pixel ratio, as DevTools does, counts the real screen's).
+EM_JS(void, jsFollowCanvasLayout, (), {
+  const canvas = document.getElementById('canvas');
+  Module.rollwispLayout = {width: 0, height: 0, count: 0};
+  const side = (css, exact) => {
+    const scaled = css * (window.devicePixelRatio || 1);
+    return exact !== undefined && Math.abs(exact - scaled) <= 1 ? exact : Math.round(scaled);
+  };
+  const observer = new ResizeObserver(entries => {
+    const entry = entries[entries.length - 1];
+    const exact = entry.devicePixelContentBoxSize ? entry.devicePixelContentBoxSize[0] : {};
+    const layout = Module.rollwispLayout;
+    layout.width = side(entry.contentRect.width, exact.inlineSize);
+    layout.height = side(entry.contentRect.height, exact.blockSize);
+    layout.count++;
+    const wake = Module.rollwispWake;
+    Module.rollwispWake = null;
+    if (wake) {
+      wake();
+    }
+  });
+  try {
+    observer.observe(canvas, {box: 'device-pixel-content-box'});
+  } catch (error) {
+    observer.observe(canvas);
+  }
+  Module.rollwispLayoutObserver = observer;
+});
+
+EM_JS(void, jsStopFollowingCanvasLayout, (), {
+  if (Module.rollwispLayoutObserver) {
+    Module.rollwispLayoutObserver.disconnect();
+    Module.rollwispLayoutObserver = null;
+  }
+});
+
+EM_JS(int, jsCanvasLayoutCount, (), {
+  return Module.rollwispLayout ? Module.rollwispLayout.count : 0;
+});
+
+EM_JS(int, jsCanvasLayoutSide, (int height), {
+  const layout = Module.rollwispLayout;
+  return layout ? (height ? layout.height : layout.width) : 0;
+});
+
+// The page (page.js) shows the canvas in place of the loading bar.
+EM_JS(void, jsShowCanvas, (int shown), {
+  Module.page.showCanvas(shown !== 0);
+});
+
 EM_JS(void, jsShowEnded, (), {
-  document.getElementById('ended').hidden = false;
+  Module.page.ended();
 });
 
 EM_JS(int, jsPageHasFocus, (), {
@@ -86,10 +124,7 @@ EM_JS(void, jsExitFullScreen, (), {
 
 EM_JS(void, jsShowErrorPanel, (const char* caption, const char* text), {
   const message = UTF8ToString(text);
-  document.getElementById('error-caption').textContent = UTF8ToString(caption);
-  document.getElementById('error-text').textContent = message;
-  document.getElementById('error-panel').hidden = false;
-  document.getElementById('status').hidden = true;
+  Module.page.messageBox(UTF8ToString(caption), message);
   console.error(message);
 });
 
@@ -135,16 +170,30 @@ std::int32_t screenDpi() {
       std::lround(cssDotsPerInch * emscripten_get_device_pixel_ratio()));
 }
 
-void setCanvasSize(PixelSize size) {
-  jsSetCanvasSize(size.width, size.height);
-}
-
 void setCanvasResolution(PixelSize size) {
   jsSetCanvasResolution(size.width, size.height);
 }
 
-PixelSize canvasDisplaySize() {
-  return {jsCanvasDisplayWidth(), jsCanvasDisplayHeight()};
+PixelSize measureCanvas() {
+  return {jsMeasureCanvas(0), jsMeasureCanvas(1)};
+}
+
+void followCanvasLayout() {
+  jsFollowCanvasLayout();
+}
+
+void stopFollowingCanvasLayout() {
+  jsStopFollowingCanvasLayout();
+}
+
+bool canvasLayoutChanged(std::uint32_t& seen, PixelSize& size) {
+  const auto count = static_cast<std::uint32_t>(jsCanvasLayoutCount());
+  if (count == seen) {
+    return false;
+  }
+  seen = count;
+  size = PixelSize{jsCanvasLayoutSide(0), jsCanvasLayoutSide(1)};
+  return true;
 }
 
 void showCanvas(bool shown) {

@@ -12,6 +12,15 @@ namespace {
 EM_JS(void, jsMarkFirstFrame, (), {
   performance.mark('rollwisp-first-frame');
 });
+
+// A context given back has none of the extensions enabled before its loss.
+EM_JS(void, jsEnableExtensionsAgain, (int context), {
+  const record = GL.contexts[context];
+  if (record) {
+    record.initExtensionsDone = false;
+    GL.initExtensions(record);
+  }
+});
 // clang-format on
 
 }  // namespace
@@ -34,7 +43,15 @@ int createWebGl2Context(const char* selector) {
   return context > 0 ? static_cast<int>(context) : 0;
 }
 
+WebGlContext::WebGlContext(int context, std::string selector)
+    : context_(context), selector_(std::move(selector)) {
+  emscripten_set_webglcontextlost_callback(selector_.c_str(), this, true, onLost);
+  emscripten_set_webglcontextrestored_callback(selector_.c_str(), this, true, onRestored);
+}
+
 WebGlContext::~WebGlContext() {
+  emscripten_set_webglcontextlost_callback(selector_.c_str(), nullptr, true, nullptr);
+  emscripten_set_webglcontextrestored_callback(selector_.c_str(), nullptr, true, nullptr);
   if (emscripten_webgl_get_current_context() ==
       static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_)) {
     emscripten_webgl_make_context_current(0);
@@ -57,6 +74,22 @@ std::pair<std::int32_t, std::int32_t> WebGlContext::drawableSize() const {
 }
 
 void WebGlContext::setVerticalSync(bool) {}
+
+bool WebGlContext::contextLost() const {
+  return emscripten_is_webgl_context_lost(context_) != 0;
+}
+
+// Handled, so that the browser gives the context back when it can.
+EM_BOOL WebGlContext::onLost(int, const void*, void*) {
+  return EM_TRUE;
+}
+
+EM_BOOL WebGlContext::onRestored(int, const void*, void* self) {
+  auto& context = *static_cast<WebGlContext*>(self);
+  jsEnableExtensionsAgain(context.context_);
+  ++context.generation_;
+  return EM_TRUE;
+}
 
 void WebGlContext::swap() {
   static bool marked = false;

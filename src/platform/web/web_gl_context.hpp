@@ -1,8 +1,13 @@
 #pragma once
 // A WebGL 2 context on a canvas of the page: what the OpenGL device asks of its window. The
 // browser shows what was drawn when the program hands it its turn, so swap has nothing to do but
-// note the first frame for the page's measures.
+// note the first frame for the page's measures. The browser may take the context away (a GPU
+// reset, too many contexts, WEBGL_lose_context) and give it back empty; the device is lost
+// meanwhile and makes its objects again once it is back.
 
+#include <emscripten/html5.h>
+
+#include <cstdint>
 #include <string>
 
 #include "gl/gl_window.hpp"
@@ -12,8 +17,7 @@ namespace rollwisp::web {
 class WebGlContext final : public gl::GlWindow {
  public:
   // Takes the context, made on the canvas that selector names.
-  WebGlContext(int context, std::string selector)
-      : context_(context), selector_(std::move(selector)) {}
+  WebGlContext(int context, std::string selector);
   ~WebGlContext() override;
   WebGlContext(const WebGlContext&) = delete;
   WebGlContext& operator=(const WebGlContext&) = delete;
@@ -23,10 +27,16 @@ class WebGlContext final : public gl::GlWindow {
   // The browser presents at its own rhythm, one frame per animation frame.
   void setVerticalSync(bool on) override;
   void swap() override;
+  bool contextLost() const override;
+  std::uint32_t contextGeneration() const override { return generation_; }
 
  private:
+  static EM_BOOL onLost(int eventType, const void* reserved, void* self);
+  static EM_BOOL onRestored(int eventType, const void* reserved, void* self);
+
   int context_;
   std::string selector_;
+  std::uint32_t generation_ = 0;
 };
 
 // A WebGL 2 context on the canvas that selector names, without antialiasing, depth or stencil of

@@ -33,16 +33,18 @@ bool holdsBack(KeyCode code, const EmscriptenKeyboardEvent& event) {
 }  // namespace
 
 WebWindowSystem::WebWindowSystem(win32_shape::KeyLatch& keys) : keys_(keys) {
-  emscripten_set_focus_callback(pageTarget, this, true, onFocus);
-  emscripten_set_blur_callback(pageTarget, this, true, onBlur);
+  // The page's own focus only: listening in the capture phase would also hear each element of
+  // the page lose the focus to another (a button that hides), which the page keeps.
+  emscripten_set_focus_callback(pageTarget, this, false, onFocus);
+  emscripten_set_blur_callback(pageTarget, this, false, onBlur);
   emscripten_set_fullscreenchange_callback(documentTarget, this, true, onFullScreenChange);
   emscripten_set_keydown_callback(pageTarget, this, true, onKeyDown);
   emscripten_set_keyup_callback(pageTarget, this, true, onKeyUp);
 }
 
 WebWindowSystem::~WebWindowSystem() {
-  emscripten_set_focus_callback(pageTarget, nullptr, true, nullptr);
-  emscripten_set_blur_callback(pageTarget, nullptr, true, nullptr);
+  emscripten_set_focus_callback(pageTarget, nullptr, false, nullptr);
+  emscripten_set_blur_callback(pageTarget, nullptr, false, nullptr);
   emscripten_set_fullscreenchange_callback(documentTarget, nullptr, true, nullptr);
   emscripten_set_keydown_callback(pageTarget, nullptr, true, nullptr);
   emscripten_set_keyup_callback(pageTarget, nullptr, true, nullptr);
@@ -58,7 +60,7 @@ bool WebWindowSystem::unregisterClass(const char* className, InstanceHandle) {
 
 WindowHandle WebWindowSystem::createWindow(std::uint32_t exStyle, const char* className,
                                            const char*, std::uint32_t style, std::int32_t x,
-                                           std::int32_t y, std::int32_t width, std::int32_t height,
+                                           std::int32_t y, std::int32_t, std::int32_t,
                                            InstanceHandle) {
   const WindowClass* windowClass = classes_.find(className);
   // The page has one canvas, so one window.
@@ -70,9 +72,11 @@ WindowHandle WebWindowSystem::createWindow(std::uint32_t exStyle, const char* cl
   record_.styles = WindowStyles{style, exStyle};
   // Hidden until shown, as a new window is.
   showCanvas(false);
-  // Creation reports the first client size to the procedure, as CreateWindowExA does.
+  followCanvasLayout();
+  // Creation reports the first client size to the procedure, as CreateWindowExA does: the one
+  // the page gives, whatever was asked.
   record_.clientWidth = -1;
-  placeClient(x, y, std::max(0, width), std::max(0, height));
+  placeClient(x, y);
   return handle();
 }
 
@@ -109,12 +113,12 @@ bool WebWindowSystem::adjustWindowRect(Rect&, std::uint32_t, bool, std::uint32_t
   return true;
 }
 
-bool WebWindowSystem::moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
-                                 std::int32_t width, std::int32_t height, bool) {
+bool WebWindowSystem::moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t,
+                                 std::int32_t, bool) {
   if (find(window) == nullptr) {
     return false;
   }
-  placeClient(x, y, width, height);
+  placeClient(x, y);
   return true;
 }
 
@@ -178,17 +182,14 @@ std::int32_t WebWindowSystem::setWindowLong(WindowHandle window, std::int32_t in
 }
 
 bool WebWindowSystem::setWindowPos(WindowHandle window, WindowHandle, std::int32_t x,
-                                   std::int32_t y, std::int32_t width, std::int32_t height,
+                                   std::int32_t y, std::int32_t, std::int32_t,
                                    std::uint32_t flags) {
   WindowRecord* record = find(window);
   if (record == nullptr) {
     return false;
   }
-  const bool move = (flags & positionNoMove) == 0;
-  const bool size = (flags & positionNoSize) == 0;
-  if (move || size) {
-    placeClient(move ? x : record->x, move ? y : record->y, size ? width : record->clientWidth,
-                size ? height : record->clientHeight);
+  if ((flags & positionNoMove) == 0) {
+    placeClient(x, y);
   }
   if ((flags & positionShowWindow) != 0) {
     showCanvas(true);
@@ -225,7 +226,11 @@ void WebWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   // Set before the browser's answer, which then reports no exit of its own.
   pageFullScreen_ = PageFullScreen::off;
   exitFullScreen();
-  placeClient(0, 0, record->windowedClient.width, record->windowedClient.height);
+  // The canvas is back in its place once the browser has left full screen; the layout then
+  // tells whether the place has changed meanwhile.
+  record->x = 0;
+  record->y = 0;
+  giveClient(record->windowedClient);
 }
 
 bool WebWindowSystem::peekMessage(WindowMessage& message) {
@@ -320,14 +325,17 @@ WebWindowSystem::WindowRecord* WebWindowSystem::find(WindowHandle window) {
   return window == handle() && record_.created && !record_.destroyed ? &record_ : nullptr;
 }
 
-void WebWindowSystem::placeClient(std::int32_t x, std::int32_t y, std::int32_t width,
-                                  std::int32_t height) {
-  width = std::max(0, width);
-  height = std::max(0, height);
-  setCanvasSize(PixelSize{width, height});
+void WebWindowSystem::placeClient(std::int32_t x, std::int32_t y) {
   record_.x = x;
   record_.y = y;
-  sendSize(width, height);
+  giveClient(measureCanvas());
+}
+
+void WebWindowSystem::giveClient(PixelSize size) {
+  size.width = std::max(0, size.width);
+  size.height = std::max(0, size.height);
+  setCanvasResolution(size);
+  sendSize(size.width, size.height);
 }
 
 void WebWindowSystem::sendSize(std::int32_t width, std::int32_t height) {
@@ -358,6 +366,7 @@ void WebWindowSystem::queue(std::uint32_t message, std::uintptr_t wParam) {
 void WebWindowSystem::destroyWindow() {
   send(messageDestroy, 0, 0);
   record_.destroyed = true;
+  stopFollowingCanvasLayout();
   posted_.dropFor(handle());
   exitFullScreen();
   showCanvas(false);
@@ -368,14 +377,11 @@ void WebWindowSystem::followPage() {
     pageFullScreen_ = PageFullScreen::off;
     pageLeftFullScreen_ = true;
   }
-  if (pageFullScreen_ == PageFullScreen::on && fullScreenShown_) {
-    fullScreenShown_ = false;
-    // The browser decides how much of the screen the full-screen canvas covers.
-    const PixelSize shown = canvasDisplaySize();
-    if (shown.width > 0 && shown.height > 0) {
-      setCanvasResolution(shown);
-      sendSize(shown.width, shown.height);
-    }
+  // Also the size the canvas has in full screen, which is the browser's to decide. A canvas
+  // laid out at nothing (a page hidden by its own styles) keeps the size it had.
+  PixelSize laidOut;
+  if (canvasLayoutChanged(layoutsSeen_, laidOut) && laidOut.width > 0 && laidOut.height > 0) {
+    giveClient(laidOut);
   }
   if (pageLeftFullScreen_) {
     pageLeftFullScreen_ = false;
@@ -402,7 +408,6 @@ EM_BOOL WebWindowSystem::onFullScreenChange(int, const EmscriptenFullscreenChang
   if (event->isFullscreen) {
     if (windows.pageFullScreen_ == PageFullScreen::asked) {
       windows.pageFullScreen_ = PageFullScreen::on;
-      windows.fullScreenShown_ = true;
     }
   } else if (windows.pageFullScreen_ != PageFullScreen::off) {
     windows.pageFullScreen_ = PageFullScreen::off;

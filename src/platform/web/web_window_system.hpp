@@ -2,13 +2,14 @@
 // The window-and-process services in the browser, emulating the Win32 results that the portable
 // shell relies on. The one window is the page's canvas; a WindowHandle is its record here. The
 // page's focus and blur become activation messages, and its key events go to the key latch that
-// main hands it, which the keyboard reads; the calls that size the window deliver their size
-// message to the procedure before returning. Full screen is the browser's own, asked for
-// through the Fullscreen API; when the browser leaves it by itself (Escape, a refused request),
-// the window gets messageFullScreenEnded, and the shell goes back to the window as Alt+Enter
-// would. The peek that finds the queue
-// empty hands the browser its turn until its next animation frame, so each pass of the message
-// loop is one frame of the page.
+// main hands it, which the keyboard reads. The page lays the canvas out, as a tiling window
+// manager sizes a window: the window gets the size the layout gives whatever size it asks for,
+// and a size message each time the layout changes (a resized window, a turned phone, full
+// screen); the calls that size the window deliver their size message before returning. Full screen
+// is the browser's own, asked for through the Fullscreen API; when the browser leaves it by itself
+// (Escape, a refused request), the window gets messageFullScreenEnded, and the shell goes back to
+// the window as Alt+Enter would. The peek that finds the queue empty hands the browser its turn
+// until its next animation frame, so each pass of the message loop is one frame of the page.
 
 #include <emscripten/html5.h>
 
@@ -88,13 +89,16 @@ class WebWindowSystem final : public WindowSystem {
 
   WindowRecord* find(WindowHandle window);
   WindowHandle handle() { return reinterpret_cast<WindowHandle>(&record_); }
-  void placeClient(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  // Moves the window; its size is the one the page lays the canvas out at.
+  void placeClient(std::int32_t x, std::int32_t y);
+  // The canvas draws at the size given, which the procedure hears of.
+  void giveClient(PixelSize size);
   void sendSize(std::int32_t width, std::int32_t height);
   std::intptr_t send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
   void queue(std::uint32_t message, std::uintptr_t wParam);
   void destroyWindow();
-  // What the browser did while it had its turn: a full screen it left or refused, the canvas's
-  // size on the screen.
+  // What the browser did while it had its turn: a full screen it left or refused, the canvas laid
+  // out at another size.
   void followPage();
 
   static EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent* event, void* self);
@@ -112,8 +116,8 @@ class WebWindowSystem final : public WindowSystem {
   bool handedOver_ = false;
   PageFullScreen pageFullScreen_ = PageFullScreen::off;
   bool pageLeftFullScreen_ = false;
-  // The canvas has just gone full screen, and its size there is yet to be measured.
-  bool fullScreenShown_ = false;
+  // The page's layouts of the canvas that the window has followed.
+  std::uint32_t layoutsSeen_ = 0;
 };
 
 }  // namespace rollwisp::web
