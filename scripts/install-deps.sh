@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rollwisp needs: by default what building and running it take;
-# with --web also Emscripten, for the browser build; with --test also the tools of the test
+# with --web also Emscripten, for the browser build; with --windows also the Windows cross build
+# and Wine to run it (scripts/run-windows.sh); with --test also the tools of the test
 # command (sanitizers, fuzzers, Windows cross build, Wine, window managers, screenshots, text
 # recognition, the browser build and a headless browser, making and checking the Debian package).
 set -euo pipefail
@@ -14,6 +15,11 @@ packages=(
   libdecor-0-plugin-1-cairo
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
   xvfb xdotool
+)
+
+windows_packages=(
+  # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
+  g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine
 )
 
 web_packages=(
@@ -42,8 +48,7 @@ test_packages=(
   # screenshots through clients of ours on GIO and KDE's fake input protocol.
   xfwm4 xfconf dbus-daemon dbus-bin twm 9wm weston mutter kwin-wayland plasma-wayland-protocols
   libglib2.0-dev
-  # wine64 holds the binaries; wine provides the wineboot and wineserver commands.
-  g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine glslang-tools
+  "${windows_packages[@]}" glslang-tools
   clang-format
   # The fuzzers and the sanitizer build of the tests: the release's own clang (14 on Debian 12,
   # 19 on Debian 13) through its unversioned names, with the sanitizers' runtimes and
@@ -63,9 +68,10 @@ test_packages=(
 case "${1:-}" in
   "") ;;
   --web) packages+=("${web_packages[@]}") ;;
+  --windows) packages+=("${windows_packages[@]}") ;;
   --test) packages+=("${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [--web | --test]" >&2
+    echo "usage: $0 [--web | --windows | --test]" >&2
     exit 2
     ;;
 esac

@@ -38,13 +38,7 @@ trap stop_virtual_display EXIT
 "$program" &
 pid=$!
 
-window=""
-for _ in $(seq 1 600); do
-  window=$(xdotool search --name '^Rollwisp$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$window" ]; then
+if ! window=$(find_program_window "$pid" 600); then
   echo "The Rollwisp window did not appear." >&2
   set +e
   wait "$pid"

@@ -23,10 +23,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=0
 for entry in x_reader:x:Models dds_reader:dds:Textures effect_parser:effect:Shaders \
-  font_atlas_file:font_atlas:-; do
+  font_atlas_file:font_atlas:- hlsl_effect:hlsl_effect:-; do
   IFS=: read -r name seeds content <<<"$entry"
   mkdir -p "$work/$name"
-  # The font atlas file has no file in Content/: its seeds are all it starts from.
+  # The font atlas file and the HLSL effect have no file in Content/: their seeds are all they
+  # start from.
   content_seeds=("Content/$content")
   [ "$content" = "-" ] && content_seeds=()
   echo "fuzzing $name for $seconds s"

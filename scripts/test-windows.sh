@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows side of the tests, on this Linux machine: cross-compiles the Windows package and the
 # portable unit tests with mingw-w64 and warnings as errors, checks that the program needs only
-# system DLLs, checks the HLSL effect's shader functions with glslang, runs the unit tests and the
-# backend test under Wine, and runs the Wine smoke test of the package. Needs DISPLAY set to a
-# running X server (scripts/test.sh has one).
+# system DLLs, checks the HLSL effect's shader functions with glslang, runs the unit tests, the
+# backend test and the compiled effect's tests under Wine, the Wine smoke test of the package's
+# start-up failures, and the end-to-end suite of the Wine package's main loop (on the bare
+# display, then its focus test under Openbox). Needs DISPLAY set to a running X server
+# (scripts/test.sh has one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,8 +17,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
+# The tests asked for by name: scripts/run-windows.sh builds in the same folder without them.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
 # The package needs nothing beyond the system's DLLs and the DirectX runtime.
@@ -69,3 +72,13 @@ fi
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 tests/wine/smoke_test.sh "$build/rollwisp-windows" "$build/tests/wine/rollwisp_message_box_reader.exe"
+
+# The main loop under Wine, driven through XTest and judged by screenshots; the driver is a Linux
+# program of the desktop build, which also gives the desktop's first frame to compare with.
+native=${ROLLWISP_BUILD:-build}
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROLLWISP_WERROR=ON -DROLLWISP_TESTS=ON
+cmake --build "$native" -j "$jobs" --target wine_program_test rollwisp rollwisp_first_frame_capture
+export ROLLWISP_WINE_PACKAGE="$root/$build/rollwisp-wine"
+"$native/tests/wine/wine_program_test"
+ROLLWISP_E2E_WINDOW_MANAGER="openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml" \
+  "$native/tests/wine/wine_program_test" --gtest_filter='*Focus*'

@@ -1,5 +1,6 @@
 # Sourced: start_virtual_display [WIDTHxHEIGHT] starts Xvfb with a screen of that size (1920x1080
-# unless given) and exports DISPLAY; stop_virtual_display ends it.
+# unless given) and exports DISPLAY; stop_virtual_display ends it; find_program_window waits for
+# the program's window.
 #
 # The server picks a free display number itself (-displayfd) and writes it to a pipe: lock files
 # in /tmp do not see X servers whose sockets live elsewhere, so guessing from them can land on a
@@ -39,4 +40,20 @@ stop_virtual_display() {
     wait "$ROLLWISP_XVFB_PID" 2>/dev/null || true
     ROLLWISP_XVFB_PID=""
   fi
+}
+
+# Prints the id of the program's window (titled Rollwisp) once it is there; fails when the
+# process of the given id ends first or the given tenths of a second go by.
+find_program_window() {
+  local pid=$1 tenths=$2 window _
+  for _ in $(seq 1 "$tenths"); do
+    window=$(xdotool search --name '^Rollwisp$' 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }

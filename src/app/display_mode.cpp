@@ -12,15 +12,27 @@ Rect savedWindowRect;
 
 namespace {
 
+// Exclusive full screen shows on the monitor of the device's adapter, wherever the window is; a
+// device that presents wherever its window is goes full screen on the window's monitor.
+Rect fullScreenArea() {
+  const MonitorHandle adapterMonitor = direct3d->getAdapterMonitor(defaultAdapter);
+  MonitorInfo info;
+  if (adapterMonitor != nullptr && windowSystem().monitorInfo(adapterMonitor, info) &&
+      info.monitor.right > info.monitor.left && info.monitor.bottom > info.monitor.top) {
+    return info.monitor;
+  }
+  return monitorArea(mainWindow, monitorDefaultToNearest);
+}
+
 void enterFullScreen() {
   WindowSystem& windows = windowSystem();
   savedExStyle = windows.getWindowLong(mainWindow, windowLongExStyle);
   savedStyle = windows.getWindowLong(mainWindow, windowLongStyle);
   windows.windowRect(mainWindow, savedWindowRect);
 
-  // The size of the window's monitor, until the size messages of the switch report what the
+  // The size of the full-screen monitor, until the size messages of the switch report what the
   // desktop gave.
-  const Rect monitor = monitorArea(mainWindow, monitorDefaultToNearest);
+  const Rect monitor = fullScreenArea();
   clientWidth = monitor.right - monitor.left;
   clientHeight = monitor.bottom - monitor.top;
   windows.enterFullScreen(mainWindow, monitor);

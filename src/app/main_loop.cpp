@@ -27,7 +27,11 @@ constexpr int startUpFailedExitCode = 1;
 // the device may stay unusable for a while, and no message need come to say when it is back.
 constexpr std::uint32_t resetRetryMilliseconds = 100;
 
+// Every graphics object is given back before the box shows: the Direct3D runtime's worker
+// thread (Wine's command stream) then ends while a person reads the box. Ending as the process
+// exits, it could take the process down with its own exit code, 0, instead of the failure's.
 void showStartUpError(const char* text) {
+  releaseGraphics();
   windowSystem().messageBox(nullptr, text, "Error", messageBoxIconError);
 }
 

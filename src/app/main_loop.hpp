@@ -4,7 +4,8 @@
 
 namespace rollwisp {
 
-// Creates the device and the content; shows one message box and returns false on failure.
+// Creates the device and the content. On failure it releases whatever was made, shows one message
+// box and returns false.
 bool startUp();
 // One frame of input and simulation: poll, command keys, frame count, ball driving, lag history.
 void stepFrame(float elapsedSeconds);

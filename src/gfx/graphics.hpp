@@ -277,6 +277,9 @@ class GraphicsSystem {
   virtual HResult createDevice(std::uint32_t adapter, DeviceType type, WindowHandle focusWindow,
                                std::uint32_t behaviorFlags, PresentParameters& parameters,
                                std::unique_ptr<GraphicsDevice>& device) = 0;
+  // GetAdapterMonitor: the monitor on which the adapter's device shows exclusive full screen.
+  // Null for a system whose device presents wherever its window is (the default).
+  virtual MonitorHandle getAdapterMonitor(std::uint32_t /*adapter*/) { return nullptr; }
 };
 
 // Direct3DCreate9: what the platform gives the device module.

@@ -1,6 +1,7 @@
 #include "image_measures.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -39,6 +40,25 @@ double meanDifference(const Image& a, const Image& b, const Region& region) {
   return count > 0 ? sum / count : 0.0;
 }
 
+double peakSignalToNoise(const Image& a, const Image& b, const Region& region) {
+  if (a.width != b.width || a.height != b.height) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  double squares = 0.0;
+  long count = 0;
+  forEachPixel(a, region, [&](std::size_t at) {
+    for (int c = 0; c < 3; ++c) {
+      const double difference = int{a.rgb[at + c]} - int{b.rgb[at + c]};
+      squares += difference * difference;
+      ++count;
+    }
+  });
+  if (count == 0 || squares == 0.0) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(count) / squares);
+}
+
 double meanSaturation(const Image& image, const Region& region) {
   double sum = 0.0;
   long count = 0;
@@ -50,11 +70,26 @@ double meanSaturation(const Image& image, const Region& region) {
   return count > 0 ? sum / count : 0.0;
 }
 
+namespace {
+
+bool isYellow(const Image& image, std::size_t at) {
+  return image.rgb[at] > 160 && image.rgb[at + 1] > 160 && image.rgb[at + 2] < 90;
+}
+
+}  // namespace
+
 int yellowPixels(const Image& image, const Region& region) {
   int count = 0;
-  forEachPixel(image, region, [&](std::size_t at) {
-    count += image.rgb[at] > 160 && image.rgb[at + 1] > 160 && image.rgb[at + 2] < 90 ? 1 : 0;
-  });
+  forEachPixel(image, region, [&](std::size_t at) { count += isYellow(image, at) ? 1 : 0; });
+  return count;
+}
+
+int yellowChanges(const Image& a, const Image& b, const Region& region) {
+  if (a.width != b.width || a.height != b.height) {
+    return 0;
+  }
+  int count = 0;
+  forEachPixel(a, region, [&](std::size_t at) { count += isYellow(a, at) != isYellow(b, at); });
   return count;
 }
 

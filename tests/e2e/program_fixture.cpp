@@ -150,16 +150,9 @@ void ProgramTest::press(KeySym key) {
 }
 
 Image ProgramTest::steadyShot(const std::string& name) {
-  Image before = shot();
-  EXPECT_TRUE(waitUntil([&] {
-    pause(milliseconds(300));
-    Image after = shot();
-    const bool steady = meanDifference(before, after, floorArea) < 0.5;
-    before = std::move(after);
-    return steady;
-  }));
-  savePpm(before, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
-  return before;
+  Image image = steadyImage([this] { return shot(); }, floorArea);
+  savePpm(image, std::string(ROLLWISP_SCREENSHOT_DIR) + "/" + name + ".ppm");
+  return image;
 }
 
 void ProgramTest::expectExitOnEscape() {

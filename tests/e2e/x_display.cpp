@@ -204,6 +204,13 @@ void XDisplay::tap(KeySym key) {
   keyUp(key);
 }
 
+void XDisplay::click(int x, int y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
 Window XDisplay::createWindow(const std::string& title) {
   const int screen = DefaultScreen(display_);
   const Window window =

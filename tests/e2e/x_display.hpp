@@ -62,6 +62,8 @@ class XDisplay {
   void keyDown(KeySym key);
   void keyUp(KeySym key);
   void tap(KeySym key);
+  // A click of the first button at a point of the screen.
+  void click(int x, int y);
 
   // Maps a small window of the test's own in the screen's top-left corner.
   Window createWindow(const std::string& title);

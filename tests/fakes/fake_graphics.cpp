@@ -427,6 +427,10 @@ class FakeGraphicsSystem final : public GraphicsSystem, public FakeObject {
     }
     return result;
   }
+  MonitorHandle getAdapterMonitor(std::uint32_t adapter) override {
+    called("getAdapterMonitor", number(adapter));
+    return fake_.adapterMonitor;
+  }
   HResult checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
                                      bool windowed, std::uint32_t multiSampleType,
                                      std::uint32_t* qualityLevels) override {

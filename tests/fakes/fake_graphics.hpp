@@ -46,6 +46,9 @@ class FakeGraphics : public GraphicsPlatform {
   bool systemAvailable = true;
   std::uint32_t requestedVersion = 0;
   DisplayMode displayMode{1920, 1080, 60, Format::x8r8g8b8};
+  // What getAdapterMonitor answers: none, as for a device that follows its window, unless a
+  // test gives the adapter a monitor of the fake window system's.
+  MonitorHandle adapterMonitor = nullptr;
   // Quality levels that a (format, sample count) pair is accepted with; absent pairs fail.
   std::map<std::pair<Format, std::uint32_t>, std::uint32_t> multisampleLevels;
   std::vector<PresentParameters> createParameters;

@@ -309,6 +309,9 @@ std::intptr_t FakeWindowSystem::defaultWindowProcedure(WindowHandle target, std:
 std::int32_t FakeWindowSystem::messageBox(WindowHandle owner, const char* text, const char* caption,
                                           std::uint32_t type) {
   messageBoxes.push_back(Box{owner, text, caption, type});
+  if (onMessageBox) {
+    onMessageBox();
+  }
   return 1;  // IDOK
 }
 

@@ -87,6 +87,8 @@ class FakeWindowSystem : public WindowSystem {
   bool desktopFullScreen = false;
   // Runs when the class is unregistered, before the call returns.
   std::function<void()> onUnregister;
+  // Runs when a message box is shown, before the call returns.
+  std::function<void()> onMessageBox;
   // Runs on every waitMessage and waitMessageTimeout; a test queues what the user does while the
   // window is inactive.
   std::function<void()> onWait;

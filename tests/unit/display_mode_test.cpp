@@ -216,6 +216,7 @@ TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
   }
 }
 
+// A device that presents wherever its window is (OpenGL's): full screen is the window's monitor.
 TEST_F(DisplayModeTest, FullScreenCoversTheMonitorTheWindowIsOn) {
   for (bool desktop : {false, true}) {
     SCOPED_TRACE(desktop ? "desktop full screen" : "Win32 steps");
@@ -237,6 +238,51 @@ TEST_F(DisplayModeTest, FullScreenCoversTheMonitorTheWindowIsOn) {
     switchDisplayMode();
     EXPECT_EQ(corners(windows.outer), (std::array<std::int32_t, 4>{2200, 300, 3166, 869}));
   }
+}
+
+// A device on an adapter of its own (Direct3D 9's, on the primary monitor): exclusive full screen
+// is that monitor's, at its size, wherever the window was; leaving it puts the window back on the
+// monitor it was on.
+TEST_F(DisplayModeTest, ExclusiveFullScreenCoversTheMonitorOfTheDevicesAdapter) {
+  windows.monitors = {Rect{0, 0, 1920, 1080}, Rect{1920, 0, 4480, 1440}};
+  graphics.adapterMonitor = reinterpret_cast<MonitorHandle>(std::uintptr_t{1});
+  struct Case {
+    const char* name;
+    std::int32_t x, y;
+  };
+  for (const Case& c : {Case{"on the adapter's monitor", 477, 247},
+                        Case{"on the other monitor", 2200, 300}, Case{"across both", 1500, 300}}) {
+    SCOPED_TRACE(c.name);
+    windows.moveWindow(mainWindow, c.x, c.y, 966, 569, true);
+    windows.fullScreenCalls.clear();
+    graphics.resetParameters.clear();
+    switchDisplayMode();
+    ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
+    EXPECT_EQ(corners(windows.fullScreenCalls[0].monitor),
+              (std::array<std::int32_t, 4>{0, 0, 1920, 1080}));
+    EXPECT_EQ(corners(windows.outer), (std::array<std::int32_t, 4>{0, 0, 1920, 1080}));
+    ASSERT_EQ(graphics.resetParameters.size(), 1u);
+    EXPECT_FALSE(graphics.resetParameters[0].windowed);
+    EXPECT_EQ(graphics.resetParameters[0].backBufferWidth, 1920u);
+    EXPECT_EQ(graphics.resetParameters[0].backBufferHeight, 1080u);
+    EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1920.0f / 1080.0f)));
+    switchDisplayMode();
+    EXPECT_EQ(corners(windows.outer),
+              (std::array<std::int32_t, 4>{c.x, c.y, c.x + 966, c.y + 569}));
+    EXPECT_TRUE(graphics.resetParameters[1].windowed);
+  }
+}
+
+// An adapter whose monitor the window system does not know (any more): the window's is taken.
+TEST_F(DisplayModeTest, AnAdapterMonitorWithoutInformationFallsBackToTheWindowsMonitor) {
+  windows.monitors = {Rect{0, 0, 1920, 1080}, Rect{1920, 0, 4480, 1440}};
+  graphics.adapterMonitor = reinterpret_cast<MonitorHandle>(std::uintptr_t{7});
+  windows.moveWindow(mainWindow, 2200, 300, 966, 569, true);
+  windows.fullScreenCalls.clear();
+  switchDisplayMode();
+  ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
+  EXPECT_EQ(corners(windows.fullScreenCalls[0].monitor),
+            (std::array<std::int32_t, 4>{1920, 0, 4480, 1440}));
 }
 
 TEST_F(DisplayModeTest, BackBufferAndLensFollowAClientSizeTheDesktopSets) {

@@ -38,6 +38,7 @@ class MainLoopTest : public ProgramTest {
   int runProgram() {
     const Platform platform{windows, graphics, keyboard, clock};
     windows.onUnregister = [this] { releasedAtUnregister = withoutSurface(graphics.released); };
+    windows.onMessageBox = [this] { releasedAtBox.push_back(withoutSurface(graphics.released)); };
     return winMain(platform, programInstance, showNormal);
   }
 
@@ -60,6 +61,8 @@ class MainLoopTest : public ProgramTest {
   }
 
   std::vector<std::string> releasedAtUnregister;
+  // What had been released when each message box showed.
+  std::vector<std::vector<std::string>> releasedAtBox;
 };
 
 struct FailedStartUp {
@@ -85,6 +88,11 @@ TEST_P(FailedStartUpTest, ExitsWithOneAfterAtMostOneMessage) {
     boxes.push_back(box.text);
   }
   EXPECT_EQ(boxes, c.boxes);
+  // The box comes once everything made is given back, so nothing of the device is left running
+  // when the person's click ends the process.
+  for (const std::vector<std::string>& released : releasedAtBox) {
+    EXPECT_EQ(released, c.released);
+  }
   EXPECT_TRUE(windows.showCommands.empty());
   EXPECT_EQ(withoutSurface(graphics.released), c.released);
   if (c.unregistered) {

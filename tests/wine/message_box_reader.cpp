@@ -120,10 +120,22 @@ int main(int argc, char** argv) {
     std::printf("no message box\n");
     return 1;
   }
-  // The box exists, and fills its controls, before it is shown: wait until a person can see it.
+  // The box exists, and fills its controls, before it is shown: wait until a person can see it,
+  // with its button laid out inside it (under Wine 8 a visible box's button sometimes still has
+  // an empty rectangle, and a click at its centre went to the screen's corner).
   BoxContents contents;
+  RECT button{};
+  const auto buttonPlaced = [&] {
+    RECT frame{};
+    if (contents.button == nullptr || !GetWindowRect(contents.button, &button) ||
+        !GetWindowRect(box, &frame)) {
+      return false;
+    }
+    return button.right > button.left && button.bottom > button.top && button.left >= frame.left &&
+           button.right <= frame.right && button.top >= frame.top && button.bottom <= frame.bottom;
+  };
   const auto ready = [&] {
-    return !contents.text.empty() && contents.button != nullptr && IsWindowVisible(box);
+    return !contents.text.empty() && IsWindowVisible(box) && buttonPlaced();
   };
   while (!ready() && GetTickCount() < deadline) {
     contents = BoxContents{};
@@ -131,10 +143,6 @@ int main(int argc, char** argv) {
     if (!ready()) {
       Sleep(100);
     }
-  }
-  RECT button{};
-  if (contents.button != nullptr) {
-    GetWindowRect(contents.button, &button);
   }
   const HWND mainWindow = FindWindowA(argv[4], argv[5]);
   std::printf("text: %s\n", escaped(contents.text).c_str());

@@ -58,11 +58,24 @@ check_startup_failure() {
   [ "$main" = hidden ] || fail "$name: the main window should exist and stay hidden, it is $main"
   grep -q '^box visible: yes$' <<<"$report" || fail "$name: the box is not visible"
 
-  # Click the button; should the click land before the box is drawn on the X screen, click again.
+  # Click the button; should the click land before the box is drawn on the X screen, look at
+  # the box again and click again. Should three clicks leave it standing, the screen is kept and
+  # the box answered with Return, its default button, as a person whose click did nothing would.
   local attempt second
-  for attempt in 1 2 3 4 5; do
-    # shellcheck disable=SC2086  # the button line is "X Y"
-    xdotool mousemove $button click 1
+  for attempt in 1 2 3 4 5 6; do
+    if [ "$attempt" -le 3 ]; then
+      if [ "$attempt" -gt 1 ]; then
+        button=$(wine "$reader" Error rollwisp.exe 10 D3D9WindowClass Rollwisp | tr -d '\r' |
+          sed -n 's/^button: //p') || true
+      fi
+      echo "$name: clicking OK at ${button:-nowhere}"
+      # shellcheck disable=SC2086  # the button line is "X Y"
+      [ -z "$button" ] || xdotool mousemove $button click 1
+    else
+      [ "$attempt" -gt 4 ] || import -window root "$screens/$name-after-clicks.png" || true
+      echo "$name: the box still stands after $((attempt - 1)) click(s); pressing Return"
+      xdotool key Return
+    fi
     for second in $(seq 1 40); do
       kill -0 "$program" 2>/dev/null || break 2
       sleep 0.25

@@ -268,6 +268,15 @@ TEST_F(BackendTest, DeviceAndContentObjectsWorkThroughTheWrappers) {
   EXPECT_EQ(static_cast<std::int32_t>(mode.height), GetSystemMetrics(SM_CYSCREEN));
   EXPECT_NE(mode.format, Format::unknown);
 
+  // The default adapter shows full screen on the primary monitor, the screen of the metrics.
+  const MonitorHandle adapterMonitor = system->getAdapterMonitor(defaultAdapter);
+  ASSERT_NE(adapterMonitor, nullptr);
+  MonitorInfo info;
+  ASSERT_TRUE(windows.monitorInfo(adapterMonitor, info));
+  EXPECT_EQ(info.flags & monitorInfoPrimary, monitorInfoPrimary);
+  EXPECT_EQ(info.monitor.right - info.monitor.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(info.monitor.bottom - info.monitor.top, GetSystemMetrics(SM_CYSCREEN));
+
   // Some multisample type is accepted for the back buffer; the quality count comes back.
   bool anyAccepted = false;
   for (std::uint32_t type = 16; type >= 2; --type) {

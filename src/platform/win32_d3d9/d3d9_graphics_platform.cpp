@@ -25,6 +25,10 @@ class D3d9GraphicsSystem final : public GraphicsSystem {
     return result;
   }
 
+  MonitorHandle getAdapterMonitor(std::uint32_t adapter) override {
+    return reinterpret_cast<MonitorHandle>(direct3d_->GetAdapterMonitor(adapter));
+  }
+
   HResult checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
                                      bool windowed, std::uint32_t multiSampleType,
                                      std::uint32_t* qualityLevels) override {
