@@ -1,3 +1,7 @@
+// GoogleTest first (through image_measures.hpp): the macros of Xlib, which the session's own
+// header brings, would break it.
+#include <gtest/gtest.h>
+
 #include "sway_session.hpp"
 
 #include <fcntl.h>
