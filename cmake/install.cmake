@@ -75,8 +75,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The linked libraries come from dpkg-shlibdeps. What is only found at run time is named here:
 # the font (fontconfig's "Arial" is Liberation Sans), libGL and libEGL, which SDL opens for its
-# context on X and on Wayland, and Mesa's GLX and EGL libraries and its driver, which they load.
+# context on X and on Wayland, and Mesa's GLX and EGL libraries and its driver, which they load;
+# and a libdecor plugin, without which a window on GNOME's Wayland has no title bar.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, libgl1, libglx-mesa0, libegl1, libegl-mesa0, libgl1-mesa-dri")
+    "fonts-liberation, libgl1, libglx-mesa0, libegl1, libegl-mesa0, libgl1-mesa-dri, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 include(CPack)

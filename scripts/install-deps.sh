@@ -9,7 +9,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0
-  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libx11-dev libxrandr-dev libwayland-dev
+  # SDL draws the title bar of a window on GNOME's Wayland through libdecor, which needs a plugin:
+  # only recommended by libdecor, so named here.
+  libdecor-0-plugin-1-cairo
   # Without a display, scripts/run.sh starts a virtual one and drives the program through it.
   xvfb xdotool
 )
@@ -41,6 +44,12 @@ test_packages=(
   # an X screen of two monitors or of a high density.
   openbox fluxbox i3-wm sway xwayland grim libwayland-dev libxkbcommon-dev nlohmann-json3-dev
   x11-xserver-utils
+  # More desktops: xfwm4 with its settings daemon on a session bus of its own; twm and 9wm,
+  # without the EWMH full-screen state; weston's headless compositor, which offers no seat;
+  # GNOME's mutter and KDE's KWin headless, each on a session bus of its own, keys and
+  # screenshots through clients of ours on GIO and KDE's fake input protocol.
+  xfwm4 xfconf dbus-daemon dbus-bin twm 9wm weston mutter kwin-wayland plasma-wayland-protocols
+  libglib2.0-dev
   "${windows_packages[@]}" glslang-tools
   clang-format
   # The fuzzers and the sanitizer build of the tests: the release's own clang (14 on Debian 12,

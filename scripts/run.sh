@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Rollwisp (Release) into build/ and runs it from the repository root, where Content/ is.
-# Without a display (DISPLAY unset, or its X server does not answer) it says so, starts a virtual
-# display, drives the ball for a few seconds with scripted key presses, saves screenshots under
+# Builds Rollwisp (Release) into build/ and runs it from the repository root, where Content/ is,
+# on the desktop it is started from: a Wayland compositor (WAYLAND_DISPLAY names a socket that
+# is there) or an X server that answers. Without either it says so, starts a virtual display,
+# drives the ball for a few seconds with scripted key presses, saves screenshots under
 # screenshots/, presses Escape and exits with the program's exit code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,12 +12,25 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROLLWISP_TESTS=OFF
 cmake --build build -j "$(nproc)" --target rollwisp rollwisp_window_shot
 program=build/src/platform/sdl/rollwisp
 
+# A Wayland socket is a name under XDG_RUNTIME_DIR, or a path of its own.
+wayland_socket=""
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  case "$WAYLAND_DISPLAY" in
+    /*) wayland_socket=$WAYLAND_DISPLAY ;;
+    *) [ -n "${XDG_RUNTIME_DIR:-}" ] && wayland_socket="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ;;
+  esac
+fi
+if [ -n "$wayland_socket" ] && [ -S "$wayland_socket" ]; then
+  exec "$program"
+fi
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   exec "$program"
 fi
 
-echo "No display answers (DISPLAY=${DISPLAY:-unset}): starting a virtual one and driving the ball"
-echo "with scripted key presses."
+echo "No display answers (WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-unset}, DISPLAY=${DISPLAY:-unset}):"
+echo "starting a virtual one and driving the ball with scripted key presses."
+# The virtual display is an X one; the program must not look for the compositor that is not there.
+unset WAYLAND_DISPLAY
 source scripts/virtual-display.sh
 start_virtual_display
 trap stop_virtual_display EXIT

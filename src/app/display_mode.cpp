@@ -73,6 +73,21 @@ void switchDisplayMode() {
   fitToClient();
 }
 
+void adoptDesktopFullScreen() {
+  if (fullScreen) {
+    return;
+  }
+  fullScreen = true;
+  // The window is full screen already: the window system, which saw it before, brings it back
+  // on leaving; the outer size saved here is replaced by the size messages of leaving.
+  WindowSystem& windows = windowSystem();
+  savedExStyle = windows.getWindowLong(mainWindow, windowLongExStyle);
+  savedStyle = windows.getWindowLong(mainWindow, windowLongStyle);
+  windows.windowRect(mainWindow, savedWindowRect);
+  presentParams.windowed = false;
+  fitToClient();
+}
+
 void followClientSize() {
   // The back buffer's size in the presentation is the device's: the size it was made or last
   // reset with (a size of 0 at creation is filled in with the client's).

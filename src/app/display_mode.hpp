@@ -16,6 +16,9 @@ extern Rect savedWindowRect;
 // Toggles fullScreen, reshapes the window, resets the device into the new presentation and
 // fits the lens to the new client size.
 void switchDisplayMode();
+// The desktop has made the window full screen by itself: fullScreen and the presentation follow,
+// and Alt+Enter leaves it again, back to the window the desktop had made full screen.
+void adoptDesktopFullScreen();
 // The one place that sees the client size change: when it is not the back buffer's (a window
 // manager tiled the window, made it full screen by itself or moved it to another monitor), resets
 // the back buffer to it and fits the lens, as a switch does. An empty client (minimised) keeps

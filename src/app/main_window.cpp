@@ -91,6 +91,9 @@ std::intptr_t windowProc(WindowHandle window, std::uint32_t message, std::uintpt
         switchDisplayMode();
       }
       break;
+    case messageFullScreenStarted:
+      adoptDesktopFullScreen();
+      break;
     case messageActivate:
       // The whole wParam is compared: a minimised window's activation carries a non-zero high
       // half and leaves the flag as it is.

@@ -56,10 +56,14 @@ inline constexpr std::uint32_t messageActivate = 0x0006;
 inline constexpr std::uint32_t messagePaint = 0x000F;
 inline constexpr std::uint32_t messageClose = 0x0010;
 inline constexpr std::uint32_t messageQuit = 0x0012;
-// Posted by a backend whose desktop ends full screen by itself (the browser does on Escape): the
-// window procedure takes the program back to the window, as Alt+Enter would. It is the first
-// of the messages that Win32 leaves to programs (WM_APP), so the Win32 backend never sees it.
+// Posted by a backend whose desktop ends full screen by itself (the browser does on Escape, a
+// window manager by its own key), or would not give it: the window procedure takes the program
+// back to the window, as Alt+Enter would. It is the first of the messages that Win32 leaves to
+// programs (WM_APP), so the Win32 backend never sees it.
 inline constexpr std::uint32_t messageFullScreenEnded = 0x8000;
+// Posted by a backend whose desktop has put the window into its full screen by itself (a window
+// manager's key or menu): the program is full screen from now on, and Alt+Enter leaves it.
+inline constexpr std::uint32_t messageFullScreenStarted = 0x8001;
 
 // Activation states (the whole wParam of messageActivate).
 inline constexpr std::uintptr_t activeInactive = 0;

@@ -1,7 +1,9 @@
 // The program on a desktop as a person has it, with a window manager or without one (CTest runs
 // these tests both ways): the client area centred, full screen over the whole screen and back to
-// the same rectangle however often, short key taps at a low frame rate, and a minimised window
-// that idles and draws again once restored.
+// the same rectangle however often, short key taps and quick Alt+Enter presses at a low frame
+// rate, a minimised window that idles and draws again once restored, the window manager's own
+// full screen mixed with Alt+Enter, Escape from full screen, and a manager that has no full
+// screen to give.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,61 @@ class DesktopTest : public ProgramTest {
     EXPECT_TRUE(waitUntil([&] { return processorShare(milliseconds(500)) < active / 20; }))
         << "the program never stopped using the processor";
     return processorShare(milliseconds(2000));
+  }
+
+  // Whether a window manager runs, one without EWMH included.
+  static bool managerRuns() {
+    const char* command = std::getenv("ROLLWISP_E2E_WINDOW_MANAGER");
+    return command != nullptr && *command != '\0';
+  }
+
+  // The overlay's first line where it belongs in the client area: the picture is drawn for the
+  // window's size (drawn for a larger one, the top-left corner would be out of view).
+  bool showsFirstLineAtTopLeft(const std::string& name) {
+    std::string line;
+    const bool shown = waitUntil([&] {
+      line = readText(shot(), firstLineArea, TextColour::overlayYellow, name);
+      return line.rfind("FPS:", 0) == 0;
+    });
+    EXPECT_TRUE(shown) << "the first line reads \"" << line << "\"";
+    return shown;
+  }
+
+  // Alt+Enter twice where full screen is not to be had: each time standard error says so once
+  // more, and the window stays where it was, in view, with the picture drawn for its size (drawn
+  // for the monitor's, the top-left corner would be out of view).
+  void expectAltEnterKeepsTheWindow(const std::string& saying,
+                                    const std::optional<Placement>& where,
+                                    const std::string& shotName) {
+    for (int press = 1; press <= 2; ++press) {
+      SCOPED_TRACE("Alt+Enter " + std::to_string(press));
+      altEnter();
+      EXPECT_TRUE(waitUntil([&] {
+        const std::string error = run->standardError();
+        std::size_t said = 0;
+        for (std::size_t at = error.find(saying); at != std::string::npos;
+             at = error.find(saying, at + 1)) {
+          ++said;
+        }
+        return said >= static_cast<std::size_t>(press);
+      })) << "standard error: "
+          << run->standardError();
+      EXPECT_EQ(x.placement(window), where);
+      EXPECT_TRUE(x.viewable(window)) << "the window was hidden";
+      EXPECT_TRUE(showsFirstLineAtTopLeft(shotName));
+    }
+  }
+
+  // Alt goes down in one frame; Enter goes down in a later one and Alt comes up within a few
+  // milliseconds of it, so that both arrive before the frame that reads Enter.
+  void quickAltEnter() {
+    x.keyDown(XK_Alt_L);
+    pause(milliseconds(250));
+    x.keyDown(XK_Return);
+    pause(milliseconds(5));
+    x.keyUp(XK_Alt_L);
+    pause(milliseconds(25));
+    x.keyUp(XK_Return);
   }
 
   std::string windowManager;
@@ -299,6 +356,151 @@ TEST_F(DesktopTest, FullScreenThatLosesTheFocusIdlesAndComesBackFullScreen) {
   EXPECT_TRUE(coversTheScreen("full_screen_after_focus_loss"));
   altEnter();
   EXPECT_TRUE(placedAt(windowed)) << "windowed at " << testing::PrintToString(x.placement(window));
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, QuickAltEnterAtALowFrameRateSwitchesEveryTime) {
+  if (managerRuns() && !x.managerOffersFullScreen()) {
+    GTEST_SKIP() << "this window manager has no full screen to switch to";
+  }
+  const int processor = lastAllowedProcessor();
+  ProcessorHog hog(processor, 7);
+  ASSERT_NO_FATAL_FAILURE(start(processor));
+  const std::optional<int> rate = shownFrameRate("quick_alt_enter_rate");
+  ASSERT_TRUE(rate.has_value()) << "no frame rate could be read";
+  EXPECT_LE(*rate, lowFrameRate) << "the frame rate was not held low";
+  ASSERT_TRUE(placedAt(windowed)) << "at " << testing::PrintToString(x.placement(window));
+
+  constexpr int presses = 20;
+  int switched = 0;
+  bool full = false;
+  for (int press = 1; press <= presses; ++press) {
+    quickAltEnter();
+    // A lost press leaves the window as it was; the next one is judged from there.
+    if (waitUntil([&] { return x.placement(window) == (full ? windowed : fullScreen); },
+                  milliseconds(15000))) {
+      ++switched;
+      full = !full;
+    } else {
+      ADD_FAILURE() << "press " << press << " was lost; the window is at "
+                    << testing::PrintToString(x.placement(window));
+    }
+  }
+  RecordProperty("quickPressesThatSwitched", switched);
+  RecordProperty("framesPerSecond", *rate);
+  std::cout << "window manager " << (windowManager.empty() ? "none" : windowManager) << ": "
+            << switched << " of " << presses << " quick presses switched at " << *rate
+            << " frames per second\n";
+  EXPECT_EQ(switched, presses) << "standard error: " << run->standardError();
+  if (full) {
+    quickAltEnter();
+    EXPECT_TRUE(placedAt(windowed));
+  }
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, ManagersOwnFullScreenAndAltEnterAgree) {
+  if (!x.managerOffersFullScreen()) {
+    GTEST_SKIP() << "no window manager with a full-screen state of its own";
+  }
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(placedAt(windowed)) << "at " << testing::PrintToString(x.placement(window));
+  const Placement firstClient = *x.placement(window);
+  const auto fullScreenState = [&] { return x.hasWindowState(window, "_NET_WM_STATE_FULLSCREEN"); };
+
+  // The manager makes the window full screen: the picture follows.
+  x.setFullScreenState(window, true);
+  ASSERT_TRUE(placedAt(fullScreen)) << "at " << testing::PrintToString(x.placement(window));
+  ASSERT_TRUE(coversTheScreen("manager_full_screen"));
+  // The program is full screen now, so Alt+Enter brings the window back where it was.
+  altEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == firstClient && !fullScreenState(); }))
+      << "after Alt+Enter at " << testing::PrintToString(x.placement(window));
+  EXPECT_TRUE(showsFirstLineAtTopLeft("manager_full_screen_left_by_alt_enter"));
+  altEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == fullScreen && fullScreenState(); }))
+      << "after the second Alt+Enter at " << testing::PrintToString(x.placement(window));
+  EXPECT_TRUE(coversTheScreen("alt_enter_full_screen_after_manager"));
+
+  // The manager takes the window out of full screen: the program follows, back where it was.
+  x.setFullScreenState(window, false);
+  EXPECT_TRUE(placedAt(firstClient)) << "at " << testing::PrintToString(x.placement(window));
+  EXPECT_TRUE(showsFirstLineAtTopLeft("manager_left_full_screen"));
+  // And the next Alt+Enter enters full screen, not leaves it.
+  altEnter();
+  EXPECT_TRUE(waitUntil([&] { return x.placement(window) == fullScreen && fullScreenState(); }))
+      << "after the third Alt+Enter at " << testing::PrintToString(x.placement(window));
+  altEnter();
+  EXPECT_TRUE(placedAt(firstClient)) << "at " << testing::PrintToString(x.placement(window));
+  std::cout << "window manager " << windowManager << ": client "
+            << testing::PrintToString(firstClient) << ", full screen "
+            << testing::PrintToString(fullScreen) << "\n";
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, EscapeFromFullScreenExitsZeroEveryTime) {
+  constexpr int runs = 20;
+  int zeros = 0;
+  std::string codes;
+  for (int attempt = 1; attempt <= runs; ++attempt) {
+    SCOPED_TRACE("run " + std::to_string(attempt));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(placedAt(windowed));
+    altEnter();
+    ASSERT_TRUE(placedAt(fullScreen));
+    ASSERT_TRUE(coversTheScreen("escape_from_full_screen"));
+    ASSERT_TRUE(waitUntil([&] {
+      press(XK_Escape);
+      return !run->running();
+    })) << "the program did not end after Escape";
+    const int code = run->waitExit(milliseconds(0)).value_or(-1);
+    EXPECT_EQ(code, 0) << run->standardError();
+    zeros += code == 0 ? 1 : 0;
+    if (!codes.empty()) {
+      codes += ' ';
+    }
+    codes += std::to_string(code);
+    run.reset();
+  }
+  RecordProperty("exitCodes", codes);
+  std::cout << "window manager " << (windowManager.empty() ? "none" : windowManager)
+            << ": exit codes " << codes << "\n";
+  EXPECT_EQ(zeros, runs);
+}
+
+TEST_F(DesktopTest, ManagerWithoutFullScreenLeavesTheWindowAsItIsAndSaysSo) {
+  if (!managerRuns() || x.managerOffersFullScreen()) {
+    GTEST_SKIP() << "only under a window manager without the EWMH full-screen state";
+  }
+  ASSERT_NO_FATAL_FAILURE(start());
+  // Where the manager put it, once it stays there.
+  std::optional<Placement> settled;
+  ASSERT_TRUE(waitUntil([&] {
+    const std::optional<Placement> now = x.placement(window);
+    pause(milliseconds(500));
+    const bool same = now && now == x.placement(window);
+    settled = now;
+    return same;
+  }));
+  expectAltEnterKeepsTheWindow("full screen", settled, "no_full_screen_to_give");
+  std::cout << "window manager without full screen: client " << testing::PrintToString(*settled)
+            << "; standard error: " << run->standardError();
+  expectExitOnEscape();
+}
+
+TEST_F(DesktopTest, FullScreenListedButNeverGivenLeavesTheWindowAsItIsAndSaysSo) {
+  // tests/e2e/stubborn_window_manager.cpp
+  if (windowManager != "stubborn") {
+    GTEST_SKIP() << "only under the window manager that lists full screen and never gives it";
+  }
+  ASSERT_TRUE(x.managerOffersFullScreen());
+  ASSERT_NO_FATAL_FAILURE(start());
+  const Placement windowed{480, 270, 960, 540};
+  ASSERT_TRUE(placedAt(windowed)) << "the client area is at "
+                                  << testing::PrintToString(x.placement(window));
+  expectAltEnterKeepsTheWindow("did not give full screen", windowed, "full_screen_not_given");
+  std::cout << "window manager that lists full screen and never gives it: client "
+            << testing::PrintToString(windowed) << "; standard error: " << run->standardError();
   expectExitOnEscape();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace rollwisp::e2e {
 
@@ -116,6 +117,50 @@ void savePpm(const Image& image, const std::string& path) {
   file << "P6\n" << image.width << ' ' << image.height << "\n255\n";
   file.write(reinterpret_cast<const char*>(image.rgb.data()),
              static_cast<std::streamsize>(image.rgb.size()));
+}
+
+Image readPpm(const std::string& bytes) {
+  // "P6\n<width> <height>\n255\n" then the pixels.
+  std::istringstream header(bytes);
+  std::string magic;
+  int width = 0;
+  int height = 0;
+  int maximum = 0;
+  header >> magic >> width >> height >> maximum;
+  if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255) {
+    return Image{};
+  }
+  const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+  const std::size_t size = static_cast<std::size_t>(width) * height * 3;
+  if (bytes.size() < start + size) {
+    return Image{};
+  }
+  Image image{width, height, {}};
+  image.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+  return image;
+}
+
+std::optional<Region> litBounds(const Image& image) {
+  int left = image.width;
+  int top = image.height;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 3;
+      if (image.rgb[at] + image.rgb[at + 1] + image.rgb[at + 2] > 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (right < 0) {
+    return std::nullopt;
+  }
+  return Region{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace rollwisp::e2e

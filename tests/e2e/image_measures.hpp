@@ -21,6 +21,8 @@ struct Region {
   int y = 0;
   int width = 0;
   int height = 0;
+
+  bool operator==(const Region&) const = default;
 };
 
 // Mean absolute difference per colour channel, 0 to 255; not a number for shots of different
@@ -82,5 +84,9 @@ int firstTextLineHeight(const Image& image, const Region& region);
 Image crop(const Image& image, const Region& region);
 // Writes a binary PPM, for a person to look at what a test saw.
 void savePpm(const Image& image, const std::string& path);
+// A binary PPM's image; empty when the bytes are not one.
+Image readPpm(const std::string& bytes);
+// The smallest rectangle that holds every pixel that is not black; empty without one.
+std::optional<Region> litBounds(const Image& image);
 
 }  // namespace rollwisp::e2e

@@ -9,6 +9,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -336,11 +337,13 @@ struct ReleaseWatch {
   static int SDLCALL watch(void* self, SDL_Event* event) {
     if (event->type == SDL_KEYUP) {
       static_cast<ReleaseWatch*>(self)->seen = true;
+      ++static_cast<ReleaseWatch*>(self)->count;
     }
     return 0;
   }
 
   bool seen = false;
+  int count = 0;
 };
 
 TEST_F(SdlShellTest, KeyTappedBetweenTwoReadsIsDownInTheNextReadOnly) {
@@ -366,35 +369,78 @@ TEST_F(SdlShellTest, KeyTappedBetweenTwoReadsIsDownInTheNextReadOnly) {
   }
 }
 
+TEST_F(SdlShellTest, AltReleasedBeforeTheReadThatSeesEntersPressStillCounts) {
+  const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
+  ASSERT_NE(device, nullptr);
+  std::uint8_t state[256];
+  ReleaseWatch release;
+  x.keyDown(XK_Alt_L);
+  ASSERT_TRUE(waitUntil([&] {
+    pumpMessages();
+    return device->getDeviceState(256, state) == okResult && state[0x38] == 0x80;
+  })) << "Alt did not arrive";
+  // Enter goes down with Alt held; Alt and Enter are up again before the next read.
+  x.keyDown(XK_Return);
+  x.keyUp(XK_Alt_L);
+  x.keyUp(XK_Return);
+  ASSERT_TRUE(waitUntil([&] {
+    pumpMessages();
+    return release.count == 2;
+  }));
+  ASSERT_EQ(device->getDeviceState(256, state), okResult);
+  EXPECT_EQ(state[0x1C], 0x80) << "Enter's press was lost";
+  EXPECT_EQ(state[0x38], 0x80) << "the Alt that came with Enter's press was lost";
+  ASSERT_EQ(device->getDeviceState(256, state), okResult);
+  EXPECT_EQ(state[0x1C], 0);
+  EXPECT_EQ(state[0x38], 0);
+}
+
 // Reads far apart, as while SDL waits for the window manager to switch full screen: a key seen
 // down by one read and pressed again before the next must still show as a new press.
-TEST_F(SdlShellTest, KeyPressedAgainAfterAReadThatSawItDownIsUpOnceThenDown) {
+TEST_F(SdlShellTest, KeyPressedAgainBeforeTheNextReadIsDownAgainInTheReadAfter) {
   const std::unique_ptr<KeyboardDevice> device = keyboardOfActiveWindow();
   ASSERT_NE(device, nullptr);
   std::uint8_t state[256];
   ASSERT_EQ(device->getDeviceState(256, state), okResult);
-
-  ReleaseWatch release;
-  const auto tapAndPump = [&] {
-    release.seen = false;
-    x.tap(XK_h);
-    return waitUntil([&] {
+  // The first press seen held by a read, or tapped and only latched for it.
+  for (const bool heldAtTheRead : {true, false}) {
+    SCOPED_TRACE(heldAtTheRead ? "held at the read" : "tapped before the read");
+    ReleaseWatch release;
+    if (heldAtTheRead) {
+      x.keyDown(XK_Return);
+    } else {
+      x.tap(XK_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] {
       pumpMessages();
-      return release.seen;
-    });
-  };
-  ASSERT_TRUE(tapAndPump());
-  ASSERT_EQ(device->getDeviceState(256, state), okResult);
-  EXPECT_EQ(state[0x23], 0x80) << "the first tap was lost";
-  ASSERT_TRUE(tapAndPump());
-  std::uint8_t reads[3] = {};
-  for (std::uint8_t& read : reads) {
-    ASSERT_EQ(device->getDeviceState(256, state), okResult);
-    read = state[0x23];
+      return heldAtTheRead || release.count == 1;
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+      pumpMessages();
+      return device->getDeviceState(256, state) == okResult && state[0x1C] == 0x80;
+    })) << "Enter did not arrive";
+    // Up, down again and up, all before the next read: a second press. Not in the same
+    // millisecond, which SDL takes for the key's own repeat.
+    if (heldAtTheRead) {
+      x.keyUp(XK_Return);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    x.tap(XK_Return);
+    ASSERT_TRUE(waitUntil([&] {
+      pumpMessages();
+      return release.count == 2;
+    })) << release.count
+        << " releases";
+    std::uint8_t reads[3] = {};
+    for (std::uint8_t& read : reads) {
+      ASSERT_EQ(device->getDeviceState(256, state), okResult);
+      read = state[0x1C];
+    }
+    // Up in the first read, so that the second shows a new press, and up again after it.
+    EXPECT_EQ(reads[0], 0);
+    EXPECT_EQ(reads[1], 0x80) << "the second press was lost";
+    EXPECT_EQ(reads[2], 0);
   }
-  EXPECT_EQ(reads[0], 0) << "no read sees the key up between the two taps";
-  EXPECT_EQ(reads[1], 0x80) << "the second tap was lost";
-  EXPECT_EQ(reads[2], 0) << "the second tap counted twice";
 }
 
 // The keys the program reads, by X key symbol, and the key codes they must arrive as.

@@ -1,3 +1,7 @@
+// GoogleTest first (through image_measures.hpp): the macros of Xlib, which the session's own
+// header brings, would break it.
+#include <gtest/gtest.h>
+
 #include "sway_session.hpp"
 
 #include <fcntl.h>
@@ -18,6 +22,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "image_measures.hpp"
 #include "wait_until.hpp"
 
 namespace rollwisp::e2e {
@@ -65,28 +70,6 @@ std::optional<std::string> entryStartingWith(const std::string& directory,
     }
   }
   return std::nullopt;
-}
-
-Image readPpm(const std::string& bytes) {
-  // "P6\n<width> <height>\n255\n" then the pixels.
-  std::istringstream header(bytes);
-  std::string magic;
-  int width = 0;
-  int height = 0;
-  int maximum = 0;
-  header >> magic >> width >> height >> maximum;
-  if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255) {
-    return Image{};
-  }
-  const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-  const std::size_t size = static_cast<std::size_t>(width) * height * 3;
-  if (bytes.size() < start + size) {
-    return Image{};
-  }
-  Image image{width, height, {}};
-  image.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
-  return image;
 }
 
 }  // namespace
@@ -268,6 +251,14 @@ Image SwaySession::screenshot(const std::string& outputName) const {
           .string();
   return readPpm(output("XDG_RUNTIME_DIR=" + runtimeDirectory_ + " WAYLAND_DISPLAY=" + wayland +
                         " grim -t ppm -o " + outputName + " - 2>/dev/null"));
+}
+
+void SwaySession::killCompositor() {
+  if (sway_ > 0) {
+    kill(sway_, SIGKILL);
+    waitpid(sway_, nullptr, 0);
+    sway_ = -1;
+  }
 }
 
 void SwaySession::keyDown(int evdevCode) {

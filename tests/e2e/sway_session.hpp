@@ -53,6 +53,9 @@ class SwaySession {
   void keyDown(int evdevCode);
   void keyUp(int evdevCode);
 
+  // Kills the compositor, as a crash would end it; its Xwayland goes with it.
+  void killCompositor();
+
  private:
   std::string swaymsg(const std::string& arguments) const;
   void sendKey(const std::string& action, int evdevCode);

@@ -2,7 +2,8 @@
 // Xwayland, with keys from a keyboard of a real layout. The window must appear with the scene,
 // keys act, full screen comes and goes in step with Alt+Enter and covers one output, the
 // picture is never stretched, text follows the output's scale, the keys printed + and - of a
-// German keyboard change the spring, and Escape ends the program with 0.
+// German keyboard change the spring, Escape ends the program with 0, and a compositor that
+// goes away ends it with a message and a failure code.
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -225,6 +226,25 @@ TEST_P(WaylandRouteTest, FullScreenCoversTheOneOutputItIsOn) {
   std::cout << GetParam().name << ", two outputs: tile " << testing::PrintToString(tile) << " on "
             << output->first << ", full screen " << testing::PrintToString(whole) << "\n";
   expectExitOnEscape();
+}
+
+TEST_P(WaylandRouteTest, CompositorThatGoesAwayEndsTheProgramWithAMessage) {
+  ASSERT_NO_FATAL_FAILURE(startDesktop({SwayOutput{}}));
+  ASSERT_NO_FATAL_FAILURE(startProgram(GetParam().throughXwayland));
+  const auto killed = std::chrono::steady_clock::now();
+  desktop->killCompositor();
+  const std::optional<int> code = run->waitExit(milliseconds(20000));
+  const auto took =
+      std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - killed);
+  ASSERT_TRUE(code.has_value()) << "the program still runs without its compositor";
+  EXPECT_NE(*code, 0);
+  EXPECT_LT(*code, 128) << "ended by a signal; standard error: " << run->standardError();
+  // Through Xwayland it is Xlib that says the X connection has broken.
+  const std::string said = GetParam().throughXwayland ? "X connection" : "Wayland compositor";
+  EXPECT_NE(run->standardError().find(said), std::string::npos) << run->standardError();
+  RecordProperty("endedAfterMilliseconds", static_cast<int>(took.count()));
+  std::cout << GetParam().name << ": ended with " << *code << " " << took.count()
+            << " ms after the compositor was killed; standard error: " << run->standardError();
 }
 
 TEST_F(WaylandTest, TextAndPictureFollowTheOutputScale) {

@@ -33,8 +33,10 @@ class WindowManagerEnvironment : public testing::Environment {
     pid_ = fork();
     ASSERT_GE(pid_, 0) << "fork failed";
     if (pid_ == 0) {
-      // Ends with the test even when the test is killed.
+      // Ends with the test even when the test is killed. A group of its own, so that the helpers
+      // a manager brings (xfwm4's session bus and settings daemon) end with it.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
+      setpgid(0, 0);
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
@@ -42,10 +44,11 @@ class WindowManagerEnvironment : public testing::Environment {
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    ASSERT_TRUE(waitUntil([&] { return !x.windowManagerName().empty(); }))
-        << "the window manager did not start: " << command;
-    // Named is not yet ready: Openbox names itself before it has finished starting, and a
-    // window mapped in between is never shown, so a test's window would wait forever.
+    // Also here, so that the group exists whichever of the two runs first.
+    setpgid(pid_, pid_);
+    // Framing a new window is what tells that it has started: a manager without EWMH never
+    // names itself, and Openbox names itself before it has finished starting (a window mapped in
+    // between is never shown, so a test's window would wait forever).
     ASSERT_TRUE(waitUntil([&] { return x.managesNewWindow(std::chrono::seconds(2)); }))
         << "the window manager shows no new window: " << command;
   }
@@ -57,11 +60,12 @@ class WindowManagerEnvironment : public testing::Environment {
     // Connected first: a server that resets once its last client has gone must not reset
     // under this check.
     XDisplay x;
-    kill(pid_, SIGTERM);
-    // Fluxbox 1.3.5 can hang in its own handler of the signal (it calls Xlib there while its
-    // main loop holds Xlib's lock); one that has not ended by the deadline is killed.
-    if (!waitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; })) {
-      kill(pid_, SIGKILL);
+    kill(-pid_, SIGTERM);
+    // 9wm does not end on SIGTERM, and Fluxbox 1.3.5 can hang in its own handler of the signal
+    // (it calls Xlib there while its main loop holds Xlib's lock): one still there is killed.
+    if (!waitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                   std::chrono::seconds(5))) {
+      kill(-pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;

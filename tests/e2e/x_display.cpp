@@ -82,8 +82,10 @@ std::optional<Window> XDisplay::findIn(Window parent, const std::string& title) 
       }
       XFree(name.value);
     }
-    if (!found) {
-      found = findIn(children[i], title);
+    // A frame may carry its client's title (mutter 44 and later draw frames in a client of their
+    // own that names them so): the window within it is the one looked for.
+    if (const std::optional<Window> within = findIn(children[i], title)) {
+      found = within;
     }
   }
   if (children != nullptr) {
@@ -148,9 +150,20 @@ bool XDisplay::hasWindowState(Window window, const char* state) {
 }
 
 Image XDisplay::capture(const Placement& area) {
-  XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                           static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                           AllPlanes, ZPixmap);
+  return captureOf(DefaultRootWindow(display_), area);
+}
+
+Image XDisplay::captureWindow(Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+    return Image{};
+  }
+  return captureOf(window, Placement{0, 0, attributes.width, attributes.height});
+}
+
+Image XDisplay::captureOf(Drawable drawable, const Placement& area) {
+  XImage* shot = XGetImage(display_, drawable, area.x, area.y, static_cast<unsigned>(area.width),
+                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (shot == nullptr) {
     throw std::runtime_error("XGetImage failed");
   }
@@ -292,11 +305,30 @@ std::string XDisplay::windowManagerName() {
   return name.empty() ? "unnamed" : name;
 }
 
+bool XDisplay::managerOffersFullScreen() {
+  if (windowManagerName().empty()) {
+    return false;
+  }
+  const Atom fullScreenState = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  for (const unsigned long atom :
+       itemsOf(DefaultRootWindow(display_), "_NET_SUPPORTED", XA_ATOM, 4096)) {
+    if (atom == fullScreenState) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
   const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 40, 30, 0,
                                             BlackPixel(display_, DefaultScreen(display_)),
                                             WhitePixel(display_, DefaultScreen(display_)));
   XStoreName(display_, window, "window manager probe");
+  // Placed where it is, so that a manager that lets the person place windows without a position
+  // of their own (9wm, twm) maps it at once.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  XSetWMNormalHints(display_, window, &hints);
   XMapWindow(display_, window);
   XSync(display_, False);
   const bool framed = waitUntil(
@@ -311,6 +343,23 @@ bool XDisplay::managesNewWindow(std::chrono::milliseconds patience) {
 
 void XDisplay::minimise(Window window) {
   XIconifyWindow(display_, window, DefaultScreen(display_));
+  XSync(display_, False);
+}
+
+void XDisplay::setFullScreenState(Window window, bool on) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  // Remove 0 or add 1, the state, no second state, and a normal application as the source.
+  event.xclient.data.l[0] = on ? 1 : 0;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[2] = 0;
+  event.xclient.data.l[3] = 1;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XSync(display_, False);
 }
 

@@ -43,7 +43,8 @@ class XDisplay {
   int screenWidth() const;
   int screenHeight() const;
 
-  // A viewable window whose name is title, searched through the whole window tree.
+  // A viewable window whose name is title, searched through the whole window tree; within a
+  // frame that carries its client's title too, the client.
   std::optional<Window> findWindow(const std::string& title);
   // The window's inside rectangle in screen coordinates.
   std::optional<Placement> placement(Window window);
@@ -54,6 +55,9 @@ class XDisplay {
   // Whether the window's _NET_WM_STATE, which its window manager keeps, holds the state.
   bool hasWindowState(Window window, const char* state);
   Image capture(const Placement& area);
+  // The window's own pixels, whatever the screen shows: under a rootless Xwayland the root has
+  // none of them. Empty once the window has gone.
+  Image captureWindow(Window window);
 
   void keyDown(KeySym key);
   void keyUp(KeySym key);
@@ -71,6 +75,8 @@ class XDisplay {
 
   // The name of the EWMH window manager that runs on the display; empty without one.
   std::string windowManagerName();
+  // Whether that window manager lists the full-screen state among those it supports.
+  bool managerOffersFullScreen();
   // Maps a small window of its own and tells whether the window manager framed it within the
   // patience given; the window is destroyed either way.
   bool managesNewWindow(std::chrono::milliseconds patience);
@@ -80,9 +86,13 @@ class XDisplay {
   void activate(Window window);
   // Gives the window a new client size from outside the program, as a desktop that tiles it does.
   void resize(Window window, unsigned width, unsigned height);
+  // Asks the window manager to add or remove the window's full-screen state, as wmctrl's
+  // "-b add,fullscreen" and "-b remove,fullscreen" do.
+  void setFullScreenState(Window window, bool on);
 
  private:
   std::optional<Window> findIn(Window parent, const std::string& title);
+  Image captureOf(Drawable drawable, const Placement& area);
   // The window's parent; empty when the window has gone.
   std::optional<Window> parentOf(Window window);
   unsigned keycodeOf(KeySym key);

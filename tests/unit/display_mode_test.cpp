@@ -167,6 +167,37 @@ TEST_F(DisplayModeTest, ADesktopThatEndsFullScreenTakesTheProgramBackToTheWindow
   EXPECT_EQ(graphics.resetParameters.size(), 1u);
 }
 
+// A window manager puts the window into its full screen by itself (its key or menu): the
+// program follows without asking the window system for anything, and Alt+Enter leaves again.
+TEST_F(DisplayModeTest, ADesktopThatStartsFullScreenMakesTheProgramFullScreen) {
+  windows.desktopFullScreen = true;
+  const Rect windowed = windows.outer;
+  // What the desktop's own full screen did to the window before the message: its size message.
+  windowProc(mainWindow, messageSize, 0, FakeWindowSystem::packSize(1920, 1080));
+  graphics.resetParameters.clear();
+
+  windowProc(mainWindow, messageFullScreenStarted, 0, 0);
+  EXPECT_TRUE(fullScreen);
+  EXPECT_TRUE(windows.fullScreenCalls.empty()) << "the window system was asked for full screen";
+  ASSERT_EQ(graphics.resetParameters.size(), 1u);
+  EXPECT_FALSE(graphics.resetParameters[0].windowed);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferWidth, 1920u);
+  EXPECT_EQ(graphics.resetParameters[0].backBufferHeight, 1080u);
+  EXPECT_TRUE(sameMatrix(camera.projection, lensFor(1920.0f / 1080.0f)));
+
+  // Already full screen: nothing to follow.
+  windowProc(mainWindow, messageFullScreenStarted, 0, 0);
+  EXPECT_EQ(graphics.resetParameters.size(), 1u);
+
+  switchDisplayMode();
+  EXPECT_FALSE(fullScreen);
+  ASSERT_EQ(windows.fullScreenCalls.size(), 1u);
+  EXPECT_FALSE(windows.fullScreenCalls[0].enter);
+  // The window as it was when the desktop made it full screen is what leaving restores.
+  EXPECT_EQ(corners(windows.fullScreenCalls[0].outer), corners(windowed));
+  EXPECT_TRUE(graphics.resetParameters.back().windowed);
+}
+
 TEST_F(DisplayModeTest, HundredRoundTripsEndWhereTheFirstBegan) {
   for (bool desktop : {false, true}) {
     SCOPED_TRACE(desktop ? "desktop full screen" : "Win32 steps");

@@ -37,40 +37,6 @@ TEST(KeyLatchTest, ATapBetweenTwoReadsIsDownInTheNextReadOnce) {
   EXPECT_EQ(read(keys)[keyH], 0x00);
 }
 
-TEST(KeyLatchTest, APressAfterAReadThatSawTheKeyDownReadsUpOnceThenDown) {
-  struct Case {
-    const char* name;
-    bool heldThrough;  // the second press is still held at the reads after it
-  };
-  for (const Case c : {Case{"tapped", false}, Case{"held", true}}) {
-    SCOPED_TRACE(c.name);
-    KeyLatch keys;
-    keys.keyDown(keyReturn, false);
-    keys.keyUp(keyReturn);
-    EXPECT_EQ(read(keys)[keyReturn], 0x80);
-    // No read between the release and the next press.
-    keys.keyDown(keyReturn, false);
-    if (!c.heldThrough) {
-      keys.keyUp(keyReturn);
-    }
-    EXPECT_EQ(read(keys)[keyReturn], 0x00) << "no read sees the key up between the presses";
-    EXPECT_EQ(read(keys)[keyReturn], 0x80) << "the second press was lost";
-    EXPECT_EQ(read(keys)[keyReturn], c.heldThrough ? 0x80 : 0x00);
-  }
-}
-
-TEST(KeyLatchTest, AKeyHeldOverAReadAndPressedAgainAfterItsReleaseCountsTwice) {
-  KeyLatch keys;
-  keys.keyDown(keyH, false);
-  EXPECT_EQ(read(keys)[keyH], 0x80);
-  keys.keyUp(keyH);
-  keys.keyDown(keyH, false);
-  keys.keyUp(keyH);
-  EXPECT_EQ(read(keys)[keyH], 0x00);
-  EXPECT_EQ(read(keys)[keyH], 0x80);
-  EXPECT_EQ(read(keys)[keyH], 0x00);
-}
-
 // A frame too slow for Alt+Enter: Alt is let go before the read that sees Enter.
 TEST(KeyLatchTest, KeysHeldWhenAnotherWentDownReadDownWithIt) {
   KeyLatch keys;
@@ -191,6 +157,52 @@ TEST(KeyLatchTest, ForgottenPressesDoNotRead) {
   // A key still held is down all the same.
   EXPECT_EQ(state[keyW], 0x80);
 }
+
+// A second press of a key that the last read showed down, before the next read.
+struct PressAgainCase {
+  const char* name;
+  // The first press: held at the read, or a tap the read only latched.
+  bool heldAtTheRead;
+  // Released before the second press (a held key).
+  bool releasedBetween;
+  // The second press is still held at the reads after it.
+  bool heldAfter;
+  // The reads of Enter that follow the second press.
+  std::array<std::uint8_t, 3> reads;
+};
+
+class KeyLatchPressAgainTest : public testing::TestWithParam<PressAgainCase> {};
+
+TEST_P(KeyLatchPressAgainTest, ReadsUpOnceSoThatTheNextReadShowsThePress) {
+  const PressAgainCase& c = GetParam();
+  KeyLatch keys;
+  keys.keyDown(keyReturn, false);
+  if (!c.heldAtTheRead) {
+    keys.keyUp(keyReturn);
+  }
+  ASSERT_EQ(read(keys)[keyReturn], 0x80);
+  if (c.heldAtTheRead && c.releasedBetween) {
+    keys.keyUp(keyReturn);
+  }
+  // No read between the release and the next press.
+  keys.keyDown(keyReturn, false);
+  if (!c.heldAfter) {
+    keys.keyUp(keyReturn);
+  }
+  for (std::size_t i = 0; i < c.reads.size(); ++i) {
+    EXPECT_EQ(read(keys)[keyReturn], c.reads[i]) << "read " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyLatchPressAgainTest,
+    testing::Values(
+        PressAgainCase{"TappedThenTappedAgain", false, false, false, {0x00, 0x80, 0x00}},
+        PressAgainCase{"TappedThenPressedAndHeld", false, false, true, {0x00, 0x80, 0x80}},
+        PressAgainCase{"HeldThenReleasedAndTappedAgain", true, true, false, {0x00, 0x80, 0x00}},
+        // Held all the time the latch heard, the down without an up before it is no new press.
+        PressAgainCase{"HeldWithoutARelease", true, false, false, {0x80, 0x00, 0x00}}),
+    [](const testing::TestParamInfo<PressAgainCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace rollwisp::win32_shape

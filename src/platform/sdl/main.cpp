@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/platform.hpp"
@@ -14,7 +15,9 @@
 #include "sdl_graphics_platform.hpp"
 #include "sdl_keyboard.hpp"
 #include "sdl_window_system.hpp"
+#include "wayland_desktop.hpp"
 #include "win32_shape/key_latch.hpp"
+#include "x11_desktop.hpp"
 
 namespace {
 
@@ -24,6 +27,36 @@ bool hasVisibleDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "dummy") != 0;
+}
+
+// SDL takes a Wayland compositor where no X display is named, or where it is told to.
+bool sdlWouldTakeWayland() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') {
+    return std::strstr(driver, "wayland") == driver;
+  }
+  const char* x = std::getenv("DISPLAY");
+  return x == nullptr || *x == '\0';
+}
+
+// A compositor without a seat has no keyboard to give the program, and SDL before 2.30 crashes in
+// its start-up on one. Its Xwayland, where there is one, has a keyboard of its own.
+bool seatOrAnotherWay() {
+  if (!sdlWouldTakeWayland() ||
+      rollwisp::sdl::waylandSeat() != rollwisp::sdl::WaylandSeat::missing) {
+    return true;
+  }
+  const char* x = std::getenv("DISPLAY");
+  if (x != nullptr && *x != '\0') {
+    std::fprintf(stderr, "Rollwisp: the Wayland compositor offers no seat; using X display %s\n",
+                 x);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+  }
+  std::fprintf(stderr,
+               "Rollwisp cannot run on this Wayland desktop: the compositor offers no seat, so no "
+               "keyboard can reach the program\n");
+  return false;
 }
 
 // The instance handle only has to be a distinct, non-empty value in this backend.
@@ -36,6 +69,10 @@ int main(int, char**) {
     const rollwisp::StartUpPhase phase("SDL start");
     // Signals keep their default meaning; the window's close button and Escape end the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    rollwisp::sdl::keepXErrorsFromEndingTheProgram();
+    if (!seatOrAnotherWay()) {
+      return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "Rollwisp cannot open a display: %s\n", SDL_GetError());
       return 1;

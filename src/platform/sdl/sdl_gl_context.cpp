@@ -1,5 +1,7 @@
 #include "sdl_gl_context.hpp"
 
+#include "client_size.hpp"
+
 namespace rollwisp::sdl {
 
 SdlGlContext::~SdlGlContext() {
@@ -18,6 +20,9 @@ std::pair<std::int32_t, std::int32_t> SdlGlContext::drawableSize() const {
   // A minimised window keeps its size in SDL but shows nothing.
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
     return {0, 0};
+  }
+  if (const ClientSize* kept = keptClientSize(window_)) {
+    return {kept->width, kept->height};
   }
   int width = 0;
   int height = 0;

@@ -15,6 +15,7 @@
 #include "opengl_window.hpp"
 #include "sdl_keyboard.hpp"
 #include "text_density.hpp"
+#include "wayland_desktop.hpp"
 #include "win32_shape/win32_values.hpp"
 #include "x11_desktop.hpp"
 
@@ -28,6 +29,11 @@ namespace {
 constexpr std::uint32_t framedStyles = 0x00C00000u | 0x00040000u;
 
 constexpr std::int32_t defaultDpi = 96;
+// How long the inactive loop waits before it looks at the connection to the desktop again.
+constexpr std::uint32_t desktopCheckMilliseconds = 250;
+// How long an X window manager that lists full screen has to give it before the window stays as
+// it is: managers answer within a frame or two, but a loaded machine may keep one waiting.
+constexpr std::uint64_t fullScreenPatienceMilliseconds = 5000;
 
 WindowHandle handleOf(SDL_Window* window) {
   return reinterpret_cast<WindowHandle>(window);
@@ -35,6 +41,12 @@ WindowHandle handleOf(SDL_Window* window) {
 
 bool isShown(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+template <typename Record>
+Rect clientRectOf(const Record& record) {
+  return Rect{record.clientX, record.clientY, record.clientX + record.clientWidth,
+              record.clientY + record.clientHeight};
 }
 
 std::pair<std::int32_t, std::int32_t> drawableSize(SDL_Window* window) {
@@ -177,11 +189,15 @@ bool SdlWindowSystem::windowRect(WindowHandle window, Rect& rect) {
 }
 
 bool SdlWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
-  const WindowRecord* record = find(window);
+  WindowRecord* record = find(window);
   if (record == nullptr) {
     return false;
   }
   const bool wasVisible = isShown(record->sdlWindow);
+  // Minimised, a full-screen window loses the desktop's full-screen state until SDL restores it
+  // after the window: what the desktop says is to settle again before a difference counts as
+  // the desktop's own.
+  record->fullScreenSettled = false;
   switch (command) {
     case win32_shape::showHide:
       SDL_HideWindow(record->sdlWindow);
@@ -253,12 +269,28 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
   if (record == nullptr) {
     return;
   }
-  record->placement.enterFullScreen(Rect{record->clientX, record->clientY,
-                                         record->clientX + record->clientWidth,
-                                         record->clientY + record->clientHeight});
+  const FullScreenOffer offer = fullScreenOffer(record->sdlWindow);
+  if (offer == FullScreenOffer::none) {
+    // Nothing to ask for, and a borderless window of our own would be framed and placed by the
+    // manager all the same: the window stays as it is, and the program goes back to it.
+    std::fprintf(stderr,
+                 "Rollwisp: the window manager offers no full screen; the window stays as it is\n");
+    std::fflush(stderr);
+    record->placement.enterFullScreen(clientRectOf(*record));
+    record->windowedByDesktop = true;
+    send(window, messageSize, 0,
+         win32_shape::sizeParameter(record->clientWidth, record->clientHeight));
+    posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
+    return;
+  }
+  record->placement.enterFullScreen(clientRectOf(*record));
+  record->fullScreen = true;
+  record->fullScreenSettled = false;
   // What GetWindowLongA reports of a full-screen window.
+  record->windowedStyles = record->styles;
   record->styles = WindowStyles{stylePopup, 0};
-  if (windowManagerRuns(record->sdlWindow) &&
+  const ClientSize askedFrom{record->clientWidth, record->clientHeight};
+  if (offer == FullScreenOffer::desktop &&
       SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     int x = 0;
     int y = 0;
@@ -266,6 +298,17 @@ void SdlWindowSystem::enterFullScreen(WindowHandle window, const Rect& monitor) 
     const int scale = pixelScale(record->sdlWindow);
     record->clientX = x * scale;
     record->clientY = y * scale;
+    const auto real = xWindowSize(record->sdlWindow);
+    if (real && (real->first != monitor.right - monitor.left ||
+                 real->second != monitor.bottom - monitor.top)) {
+      // SDL takes the monitor's size for the window's now, given or not: until the manager
+      // changes it, the size on the X server is the window's.
+      record->grant = WindowRecord::Grant{SDL_GetTicks64() + fullScreenPatienceMilliseconds,
+                                          askedFrom, ClientSize{real->first, real->second}};
+      keepClientSize(record->sdlWindow, &record->grant->size);
+      sendSize(window, *record, real->first, real->second);
+      return;
+    }
     // What the desktop has given so far; its size messages tell the rest.
     const auto [width, height] = drawableSize(record->sdlWindow);
     sendSize(window, *record, width, height);
@@ -288,10 +331,21 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   }
   record->styles =
       WindowStyles{static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(exStyle)};
+  record->fullScreen = false;
+  record->fullScreenSettled = false;
+  dropGrant(*record);
+  if (record->windowedByDesktop) {
+    // The desktop has put the window back itself (or never took it): it stays where it is.
+    record->windowedByDesktop = false;
+    send(window, messageSize, 0,
+         win32_shape::sizeParameter(record->clientWidth, record->clientHeight));
+    return;
+  }
   const Rect& back = record->placement.windowedClient();
   const std::int32_t width = back.right - back.left;
   const std::int32_t height = back.bottom - back.top;
-  if ((SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) {
+  const bool sdlFullScreen = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!sdlFullScreen && !inDesktopFullScreen(record->sdlWindow)) {
     SDL_SetWindowBordered(record->sdlWindow,
                           (record->styles.style & framedStyles) != 0 ? SDL_TRUE : SDL_FALSE);
     placeClient(window, *record, back.left, back.top, width, height);
@@ -299,7 +353,13 @@ void SdlWindowSystem::leaveFullScreen(WindowHandle window, std::int32_t style, s
   }
   // The window manager restores the window it had. Asking for a position now would be answered
   // with the frame of the full-screen window (none), so it is asked for once the frame is back.
-  SDL_SetWindowFullscreen(record->sdlWindow, 0);
+  // A full screen that the desktop entered by itself is left through the desktop: SDL knows
+  // nothing of it.
+  if (sdlFullScreen) {
+    SDL_SetWindowFullscreen(record->sdlWindow, 0);
+  } else {
+    leaveDesktopFullScreen(record->sdlWindow);
+  }
   record->clientX = back.left;
   record->clientY = back.top;
   record->placement.leaveManagedFullScreen();
@@ -316,15 +376,19 @@ std::intptr_t SdlWindowSystem::dispatchMessage(const WindowMessage& message) {
 }
 
 bool SdlWindowSystem::waitMessage() {
-  if (posted_.pending()) {
-    return true;
-  }
   SDL_Event event;
-  if (SDL_WaitEvent(&event) == 0) {
-    return false;
+  // Woken now and then to see that the compositor is still there: from a broken connection SDL
+  // would wait for ever.
+  while (!posted_.pending()) {
+    if (SDL_WaitEventTimeout(&event, desktopCheckMilliseconds) != 0) {
+      translateEvent(event);
+      settlePlacements();
+      return true;
+    }
+    if (desktopGone() || awaitGrants()) {
+      return true;
+    }
   }
-  translateEvent(event);
-  settlePlacements();
   return true;
 }
 
@@ -522,6 +586,116 @@ void SdlWindowSystem::pumpEvents() {
     translateEvent(event);
   }
   settlePlacements();
+  awaitGrants();
+  desktopGone();
+}
+
+bool SdlWindowSystem::desktopGone() {
+  if (desktopLost_) {
+    return true;
+  }
+  if (onX11() || !waylandConnectionLost(anyWindow())) {
+    return false;
+  }
+  // As a lost X display ends the program through Xlib: with a message and a failure code, but
+  // through the loop, so that the graphics are released in their order.
+  desktopLost_ = true;
+  std::fprintf(stderr, "Rollwisp: the connection to the Wayland compositor was lost\n");
+  std::fflush(stderr);
+  posted_.postQuit(1);
+  return true;
+}
+
+void SdlWindowSystem::followDesktopFullScreen(WindowHandle window, WindowRecord& record) {
+  const bool full = inDesktopFullScreen(record.sdlWindow);
+  if (full == record.fullScreen) {
+    // What was asked for has come: from now on a change is the desktop's own.
+    record.fullScreenSettled = true;
+    if (!full) {
+      record.windowedClient = clientRectOf(record);
+    }
+    return;
+  }
+  if (!record.fullScreenSettled) {
+    return;
+  }
+  // The desktop changed it by itself (its key or menu, or a manager that undid ours): the
+  // program follows, and leaving goes back to the window it had. SDL is not told of a full
+  // screen it did not ask for: it would take the full-screen size for the window's own and
+  // restore that on leaving.
+  record.fullScreen = full;
+  if (full) {
+    record.placement.enterFullScreen(record.windowedClient);
+    record.windowedStyles = record.styles;
+    record.styles = WindowStyles{stylePopup, 0};
+    posted_.post(WindowMessage{window, messageFullScreenStarted, 0, 0});
+    return;
+  }
+  record.styles = record.windowedStyles;
+  if ((SDL_GetWindowFlags(record.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(record.sdlWindow, 0);
+  }
+  record.windowedByDesktop = true;
+  posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
+}
+
+void SdlWindowSystem::queueSize(WindowHandle window, WindowRecord& record, std::int32_t width,
+                                std::int32_t height) {
+  if (record.clientWidth != width || record.clientHeight != height) {
+    record.clientWidth = width;
+    record.clientHeight = height;
+    posted_.post(WindowMessage{window, messageSize, 0, win32_shape::sizeParameter(width, height)});
+  }
+}
+
+bool SdlWindowSystem::awaitGrant(WindowHandle window, WindowRecord& record) {
+  if (!record.grant) {
+    return false;
+  }
+  WindowRecord::Grant& grant = *record.grant;
+  if (const auto real = xWindowSize(record.sdlWindow)) {
+    grant.size = ClientSize{real->first, real->second};
+  }
+  if (grant.size.width != grant.askedFrom.width || grant.size.height != grant.askedFrom.height) {
+    // Given: from here on SDL hears of the window's size from the X server.
+    const ClientSize given = grant.size;
+    dropGrant(record);
+    queueSize(window, record, given.width, given.height);
+    return false;
+  }
+  if (SDL_GetTicks64() < grant.deadline) {
+    return false;
+  }
+  // Listed but not given: the window never left its place, and the program goes back to it.
+  const ClientSize kept = grant.size;
+  dropGrant(record);
+  SDL_SetWindowFullscreen(record.sdlWindow, 0);
+  // SDL still holds the monitor's size, and no size event from the X server will mend it.
+  const int scale = pixelScale(record.sdlWindow);
+  SDL_SetWindowSize(record.sdlWindow, kept.width / scale, kept.height / scale);
+  std::fprintf(
+      stderr, "Rollwisp: the window manager did not give full screen; the window stays as it is\n");
+  std::fflush(stderr);
+  record.windowedByDesktop = true;
+  posted_.post(WindowMessage{window, messageFullScreenEnded, 0, 0});
+  return true;
+}
+
+bool SdlWindowSystem::awaitGrants() {
+  bool ended = false;
+  for (auto& [handle, record] : windows_) {
+    if (!record.destroyed && awaitGrant(handle, record)) {
+      ended = true;
+    }
+  }
+  return ended;
+}
+
+void SdlWindowSystem::dropGrant(WindowRecord& record) {
+  if (record.grant) {
+    keepClientSize(record.sdlWindow, nullptr);
+    record.grant.reset();
+  }
 }
 
 void SdlWindowSystem::translateKey(const SDL_Event& event) {
@@ -555,18 +729,15 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
   const auto queue = [&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     posted_.post(WindowMessage{window, message, wParam, lParam});
   };
-  const auto queueSize = [&](std::int32_t width, std::int32_t height) {
-    if (record->clientWidth != width || record->clientHeight != height) {
-      record->clientWidth = width;
-      record->clientHeight = height;
-      queue(messageSize, 0, win32_shape::sizeParameter(width, height));
-    }
-  };
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!record->minimised) {
+      if (record->grant) {
+        // SDL's size is the monitor's, and the manager may not have given it.
+        awaitGrant(window, *record);
+      } else if (!record->minimised) {
         const auto [width, height] = drawableSize(record->sdlWindow);
-        queueSize(width, height);
+        queueSize(window, *record, width, height);
+        followDesktopFullScreen(window, *record);
       }
       break;
     case SDL_WINDOWEVENT_MOVED: {
@@ -588,15 +759,16 @@ void SdlWindowSystem::translateEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       record->minimised = true;
+      record->fullScreenSettled = false;
       queue(messageActivate, win32_shape::activeMinimised, 0);
-      queueSize(0, 0);
+      queueSize(window, *record, 0, 0);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (record->minimised) {
         record->minimised = false;
         const auto [width, height] = drawableSize(record->sdlWindow);
-        queueSize(width, height);
+        queueSize(window, *record, width, height);
       }
       break;
     case SDL_WINDOWEVENT_CLOSE:

@@ -10,9 +10,12 @@
 // Win32 program that knows the monitors' densities sees them: on a Wayland output of scale 2 a
 // client area of 960 x 540 in SDL's units is 1920 x 1080 here.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 
 #include "base/window_system.hpp"
+#include "client_size.hpp"
 #include "win32_shape/key_latch.hpp"
 #include "win32_shape/stand_in_window_system.hpp"
 #include "window_placement.hpp"
@@ -85,6 +88,26 @@ class SdlWindowSystem final : public win32_shape::StandInWindowSystem {
     WindowPlacement placement;
     bool minimised = false;
     bool destroyed = false;
+    // Full screen as last asked for, by the program or by the desktop itself; settled once the
+    // desktop's state has been seen to agree, after which a difference is the desktop's doing.
+    bool fullScreen = false;
+    bool fullScreenSettled = false;
+    // The client rectangle and styles of the window as it was last seen windowed, for a full
+    // screen that the desktop enters by itself.
+    Rect windowedClient;
+    win32_shape::WindowStyles windowedStyles;
+    // The desktop has ended the program's full screen (or would not give it) and put the window
+    // where it is to be: the shell's way back to the window moves nothing.
+    bool windowedByDesktop = false;
+    // A full screen asked of an X window manager and not given yet.
+    struct Grant {
+      // SDL's ticks by which it is to have come.
+      std::uint64_t deadline = 0;
+      // The window's size when it was asked for, and its size on the X server now.
+      ClientSize askedFrom;
+      ClientSize size;
+    };
+    std::optional<Grant> grant;
   };
 
   bool knows(WindowHandle window) override { return find(window) != nullptr; }
@@ -106,10 +129,25 @@ class SdlWindowSystem final : public win32_shape::StandInWindowSystem {
   void pumpEvents();
   void translateEvent(const SDL_Event& event);
   void translateKey(const SDL_Event& event);
+  // True once the connection to the desktop has broken; the first time, says so on standard
+  // error and posts the quit message with a failure code.
+  bool desktopGone();
+  // Follows a full screen that the desktop entered or left by itself, and tells the procedure.
+  void followDesktopFullScreen(WindowHandle window, WindowRecord& record);
+  // Queues a size message when the client size changed.
+  void queueSize(WindowHandle window, WindowRecord& record, std::int32_t width,
+                 std::int32_t height);
+  // Follows the window's size on the X server while a full screen asked for has not come: once
+  // it changes, it was given; by the deadline, the window stays as it is and the procedure is
+  // told so. True when the wait ended without it.
+  bool awaitGrant(WindowHandle window, WindowRecord& record);
+  bool awaitGrants();
+  void dropGrant(WindowRecord& record);
 
   win32_shape::KeyLatch& keys_;
   std::map<WindowHandle, WindowRecord> windows_;
   Frame knownFrame_;
+  bool desktopLost_ = false;
 };
 
 }  // namespace rollwisp::sdl

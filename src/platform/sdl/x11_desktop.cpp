@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -99,19 +102,135 @@ Window supportingWindow(Display* display, Window window, Atom check) {
   return named;
 }
 
-}  // namespace
-
-bool windowManagerRuns(SDL_Window* window) {
-  const XWindowOf x(window);
-  if (x.display == nullptr) {
-    return true;
+// The 32-bit items of a window's property of the given type; empty without one.
+std::vector<unsigned long> itemsOf(Display* display, Window window, const char* name, Atom type,
+                                   long maxItems) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* value = nullptr;
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, maxItems, False,
+                         type, &actualType, &format, &count, &remaining, &value) == Success &&
+      actualType == type && format == 32 && value != nullptr) {
+    const auto* first = reinterpret_cast<const unsigned long*>(value);
+    items.assign(first, first + count);
   }
-  const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", False);
-  const DroppedErrors dropped(x.display);
+  if (value != nullptr) {
+    XFree(value);
+  }
+  return items;
+}
+
+bool holdsAtom(const std::vector<unsigned long>& items, Display* display, const char* name) {
+  const Atom atom = XInternAtom(display, name, False);
+  return std::find(items.begin(), items.end(), atom) != items.end();
+}
+
+bool ewmhManagerRuns(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const DroppedErrors dropped(display);
   // The manager names a window of its own on the root, and that window names itself: a stale
   // property on the root alone does not count.
-  const Window named = supportingWindow(x.display, DefaultRootWindow(x.display), check);
-  return named != None && supportingWindow(x.display, named, check) == named;
+  const Window named = supportingWindow(display, DefaultRootWindow(display), check);
+  return named != None && supportingWindow(display, named, check) == named;
+}
+
+bool accessRefused = false;
+
+int noteAccessRefused(Display*, XErrorEvent* error) {
+  accessRefused = accessRefused || error->error_code == BadAccess;
+  return 0;
+}
+
+// Any window manager, EWMH or not, holds the redirection of the root's children: asking for it
+// is refused while one runs. Granted, it is given back at once.
+bool anyManagerRuns(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, root, &attributes) == 0) {
+    return false;
+  }
+  XSync(display, False);
+  accessRefused = false;
+  const XErrorHandler previous = XSetErrorHandler(noteAccessRefused);
+  XSelectInput(display, root, attributes.your_event_mask | SubstructureRedirectMask);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (!accessRefused) {
+    XSelectInput(display, root, attributes.your_event_mask);
+    XSync(display, False);
+  }
+  return accessRefused;
+}
+
+// Only numbers: a handler may not make requests, which naming an extension's error can take.
+int reportError(Display*, XErrorEvent* error) {
+  std::fprintf(stderr, "Rollwisp: X error %d on request %d.%d ignored\n", error->error_code,
+               error->request_code, error->minor_code);
+  return 0;
+}
+
+}  // namespace
+
+FullScreenOffer fullScreenOffer(SDL_Window* window) {
+  const XWindowOf x(window);
+  if (x.display == nullptr) {
+    return FullScreenOffer::desktop;
+  }
+  if (ewmhManagerRuns(x.display)) {
+    const DroppedErrors dropped(x.display);
+    const auto supported =
+        itemsOf(x.display, DefaultRootWindow(x.display), "_NET_SUPPORTED", XA_ATOM, 4096);
+    return holdsAtom(supported, x.display, "_NET_WM_STATE_FULLSCREEN") ? FullScreenOffer::desktop
+                                                                       : FullScreenOffer::none;
+  }
+  return anyManagerRuns(x.display) ? FullScreenOffer::none : FullScreenOffer::noManager;
+}
+
+bool inDesktopFullScreen(SDL_Window* window) {
+  const XWindowOf x(window);
+  if (x.display == nullptr) {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  const DroppedErrors dropped(x.display);
+  return holdsAtom(itemsOf(x.display, x.handle, "_NET_WM_STATE", XA_ATOM, 64), x.display,
+                   "_NET_WM_STATE_FULLSCREEN");
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> xWindowSize(SDL_Window* window) {
+  const XWindowOf x(window);
+  if (x.display == nullptr) {
+    return std::nullopt;
+  }
+  const DroppedErrors dropped(x.display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x.display, x.handle, &attributes) == 0) {
+    return std::nullopt;
+  }
+  return std::pair{attributes.width, attributes.height};
+}
+
+void leaveDesktopFullScreen(SDL_Window* window) {
+  const XWindowOf x(window);
+  if (x.display == nullptr) {
+    SDL_SetWindowFullscreen(window, 0);
+    return;
+  }
+  // As a pager asks (EWMH): remove the state, from a normal application.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = x.handle;
+  event.xclient.message_type = XInternAtom(x.display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 0;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = 1;
+  XSendEvent(x.display, DefaultRootWindow(x.display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(x.display);
 }
 
 std::vector<MonitorInfo> xMonitors(SDL_Window* window) {
@@ -159,10 +278,26 @@ void requestInputFocus(SDL_Window* window) {
   }
 }
 
+void keepXErrorsFromEndingTheProgram() {
+  XSetErrorHandler(reportError);
+}
+
 #else
 
-bool windowManagerRuns(SDL_Window*) {
-  return true;
+FullScreenOffer fullScreenOffer(SDL_Window*) {
+  return FullScreenOffer::desktop;
+}
+
+bool inDesktopFullScreen(SDL_Window* window) {
+  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> xWindowSize(SDL_Window*) {
+  return std::nullopt;
+}
+
+void leaveDesktopFullScreen(SDL_Window* window) {
+  SDL_SetWindowFullscreen(window, 0);
 }
 
 std::vector<MonitorInfo> xMonitors(SDL_Window*) {
@@ -176,6 +311,8 @@ std::optional<std::string> xftDpiSetting(SDL_Window*) {
 void requestInputFocus(SDL_Window* window) {
   SDL_SetWindowInputFocus(window);
 }
+
+void keepXErrorsFromEndingTheProgram() {}
 
 #endif
 

@@ -3,21 +3,20 @@
 namespace rollwisp::win32_shape {
 
 void KeyLatch::keyDown(KeyCode code, bool repeat) {
-  down_.set(code);
   if (repeat) {
+    down_.set(code);
     return;
   }
-  if (readDown_.test(code)) {
-    pressedAgain_.set(code);
-    heldAtPressAgain_ |= down_;
-  } else {
-    pressed_.set(code);
-    heldAtPress_ |= down_;
-  }
+  // Shown down by the last read, and up since or already then (a tap it latched): a new press,
+  // which that read's successor must show up first.
+  const bool again = shown_.test(code) && (released_.test(code) || !downAtRead_.test(code));
+  (again ? carried_ : pressed_).add(code, down_);
+  down_.set(code);
 }
 
 void KeyLatch::keyUp(KeyCode code) {
   down_.reset(code);
+  released_.set(code);
 }
 
 void KeyLatch::focusLost() {
@@ -26,24 +25,22 @@ void KeyLatch::focusLost() {
 }
 
 void KeyLatch::forgetPresses() {
-  pressed_.reset();
-  heldAtPress_.reset();
-  pressedAgain_.reset();
-  heldAtPressAgain_.reset();
-  readDown_.reset();
+  pressed_ = Presses{};
+  carried_ = Presses{};
+  shown_.reset();
+  released_.reset();
 }
 
 void KeyLatch::read(std::uint8_t* state) {
-  const std::bitset<stateSize> seen = (down_ | pressed_ | heldAtPress_) & ~pressedAgain_;
+  const Keys seen = (down_ | pressed_.keys | pressed_.held) & ~carried_.keys;
   for (std::uint32_t code = 0; code < stateSize; ++code) {
     state[code] = seen.test(code) ? 0x80 : 0x00;
   }
-  // A second press reads in the read after this one, with the keys held when it came.
-  pressed_ = pressedAgain_;
-  heldAtPress_ = heldAtPressAgain_;
-  pressedAgain_.reset();
-  heldAtPressAgain_.reset();
-  readDown_ = seen;
+  shown_ = seen;
+  downAtRead_ = down_;
+  pressed_ = carried_;
+  carried_ = Presses{};
+  released_.reset();
 }
 
 }  // namespace rollwisp::win32_shape

@@ -2,14 +2,15 @@
 // The keyboard as a backend's key events tell it, kept between two reads of the keyboard device:
 // which keys are down, which went down since the last read, and how often the window has lost
 // the keyboard focus. A key that went down and up again between two reads is down in the next
-// read, once, so that a tap shorter than a frame still counts, and so is every key that was down
-// when it went down (Alt, released before the read, still reads down with Enter). A key pressed
-// again after a read
-// that saw it down is up in the next read and down in the one after, so that the second press
-// shows as one too: reads can be far apart while the window system is busy (SDL waits for the
-// window manager when full screen is switched), and a person presses Alt+Enter again meanwhile.
-// The window system of the backend feeds it, the keyboard device reads it; each backend's main
-// hands the same latch to both.
+// read, once, so that a tap shorter than a frame still counts; so is every key that was down when
+// it went down (Alt, let go before the read, still reads down with Enter). A key that the last
+// read showed down, and that was up at that read or has been released since, and goes down again
+// before the next read is shown up in that read and down in the one after, with the keys held at
+// that press: the second press is one too, which a read that showed it down twice running would
+// hide. Reads can be far apart while the window system is busy (SDL waits for the window manager
+// when full screen is switched), and a person presses Alt+Enter again meanwhile. The window
+// system of the backend feeds it, the keyboard device reads it; each backend's main hands the
+// same latch to both.
 
 #include <bitset>
 #include <cstdint>
@@ -33,20 +34,33 @@ class KeyLatch {
   // Forgets the presses, as a newly acquired device starts from the keys down now.
   void forgetPresses();
   // Writes stateSize bytes, 0x80 for each key that is down, went down since the last read or was
-  // down when another went down, 0 for the others (and for a key pressed again since the last read
-  // saw it down); then forgets the presses but those.
+  // down when one of those went down, 0 for the others and for a press carried to the next read;
+  // then forgets the presses but the carried ones.
   void read(std::uint8_t* state);
 
  private:
-  std::bitset<stateSize> down_;
-  std::bitset<stateSize> pressed_;
-  // The keys down when those went down.
-  std::bitset<stateSize> heldAtPress_;
-  // Keys that the last read saw down and that went down again since: up in the next read, and
-  // down with the keys held at that press in the read after.
-  std::bitset<stateSize> pressedAgain_;
-  std::bitset<stateSize> heldAtPressAgain_;
-  std::bitset<stateSize> readDown_;
+  using Keys = std::bitset<stateSize>;
+
+  // Keys that went down, and the keys that were down as they did.
+  struct Presses {
+    Keys keys;
+    Keys held;
+
+    void add(KeyCode code, const Keys& down) {
+      keys.set(code);
+      held |= down;
+    }
+  };
+
+  Keys down_;
+  // Presses for the next read, and presses for the read after it.
+  Presses pressed_;
+  Presses carried_;
+  // What the last read showed down, which keys were down at that read, and which have been
+  // released since.
+  Keys shown_;
+  Keys downAtRead_;
+  Keys released_;
   std::uint64_t focusLosses_ = 0;
 };
 
