@@ -161,7 +161,7 @@ class DirectInputAltEnterTest : public testing::TestWithParam<AltEnterCase> {
     MarkerWatch::dropKeyMessages();
     ASSERT_EQ(GetForegroundWindow(), window_);
     KeyInput::resetForTests();
-    KeyInput::setSource(&source_);
+    KeyInput::instance().setSource(&source_);
     KeyInput::instance().poll();
     ASSERT_NE(KeyInput::instance().keyboardDevice, nullptr) << "no DirectInput keyboard";
     marker_.open(window_);
